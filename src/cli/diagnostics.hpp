@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// Warnings, errors and internal errors on standard error; the verbosity switch;
+// the failed-allocation handler; two small integer helpers.
+namespace wafertop {
+
+inline constexpr const char* STRING_UNKNOWN = "Unknown";
+inline constexpr int MESSAGE_BUFFER_SIZE = 4096;
+
+void set_verbosity(bool verbose);
+bool verbose_enabled();
+
+// "[WARNING]: %s\n", only in verbose mode; nothing is formatted otherwise.
+void report_warning(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// "[ERROR]: %s\n", always.
+void report_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// An error line followed by the request to report the problem.
+void report_internal_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Makes a failed allocation end the program with "[ERROR]: malloc failed: ..."
+// and status 1 (std::set_new_handler).
+void install_allocation_failure_handler();
+
+constexpr int32_t max_int(int32_t a, int32_t b) { return a > b ? a : b; }
+constexpr int32_t min_int(int32_t a, int32_t b) { return a < b ? a : b; }
+
+}  // namespace wafertop

@@ -1,0 +1,98 @@
+#include "cli/output.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace wafertop {
+namespace {
+
+constexpr std::size_t FLUSH_THRESHOLD = 1 << 16;
+
+void write_fd(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // output errors are ignored, as printf's would be
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+class fd_sink final : public stream_sink {
+ public:
+  void write_out(std::string_view bytes) override { write_fd(STDOUT_FILENO, bytes); }
+  void write_err(std::string_view bytes) override { write_fd(STDERR_FILENO, bytes); }
+};
+
+fd_sink default_sink;
+stream_sink* active_sink = &default_sink;
+std::string out_buffer;
+
+}  // namespace
+
+std::string vformat_text(const char* fmt, va_list args) {
+  char small[512];
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(small, sizeof small, fmt, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  const auto len = static_cast<std::size_t>(n);
+  if (len < sizeof small) return std::string(small, len);
+  std::string text(len + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), fmt, args);
+  text.resize(len);
+  return text;
+}
+
+std::string format_text(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string text = vformat_text(fmt, args);
+  va_end(args);
+  return text;
+}
+
+void out_write(std::string_view bytes) {
+  out_buffer.append(bytes);
+  if (out_buffer.size() >= FLUSH_THRESHOLD) flush_stdout();
+}
+
+void out_printf(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  out_write(vformat_text(fmt, args));
+  va_end(args);
+}
+
+void flush_stdout() {
+  if (out_buffer.empty()) return;
+  active_sink->write_out(out_buffer);
+  out_buffer.clear();
+}
+
+void err_write(std::string_view bytes) {
+  flush_stdout();
+  active_sink->write_err(bytes);
+}
+
+stream_sink* set_stream_sink(stream_sink* sink) {
+  flush_stdout();
+  stream_sink* previous = active_sink;
+  active_sink = sink != nullptr ? sink : &default_sink;
+  return previous == &default_sink ? nullptr : previous;
+}
+
+stream_capture::stream_capture() : previous_(set_stream_sink(this)) {}
+
+stream_capture::~stream_capture() { set_stream_sink(previous_); }
+
+const std::string& stream_capture::out() {
+  flush_stdout();
+  return out_;
+}
+
+}  // namespace wafertop

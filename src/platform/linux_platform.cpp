@@ -1,0 +1,94 @@
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cpuid.h>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+// The hardware platform on Linux: the cpuid instruction, the CPUs of the
+// process's affinity mask at start-up, TIOCGWINSZ and isatty on standard output.
+namespace wafertop {
+namespace {
+
+// A CPU set sized at run time, so machines with more than CPU_SETSIZE CPUs work.
+class cpu_set {
+ public:
+  explicit cpu_set(std::size_t count)
+      : set_(CPU_ALLOC(count)), bytes_(CPU_ALLOC_SIZE(count)) {
+    if (set_ != nullptr) CPU_ZERO_S(bytes_, set_);
+  }
+  ~cpu_set() {
+    if (set_ != nullptr) CPU_FREE(set_);
+  }
+  cpu_set(const cpu_set&) = delete;
+  cpu_set& operator=(const cpu_set&) = delete;
+
+  bool valid() const { return set_ != nullptr; }
+  std::size_t bytes() const { return bytes_; }
+  cpu_set_t* get() { return set_; }
+  bool has(std::size_t cpu) const { return CPU_ISSET_S(cpu, bytes_, set_) != 0; }
+  void add(std::size_t cpu) { CPU_SET_S(cpu, bytes_, set_); }
+
+ private:
+  cpu_set_t* set_;
+  std::size_t bytes_;
+};
+
+// The CPU ids the process may run on, in increasing order.
+std::vector<std::size_t> affinity_cpus() {
+  std::vector<std::size_t> cpus;
+  for (std::size_t size = 1024; size <= (std::size_t{1} << 22); size *= 2) {
+    cpu_set set(size);
+    if (!set.valid()) break;
+    if (sched_getaffinity(0, set.bytes(), set.get()) != 0) {
+      if (errno == EINVAL) continue;  // the kernel's mask is larger than ours
+      break;
+    }
+    for (std::size_t cpu = 0; cpu < size; ++cpu)
+      if (set.has(cpu)) cpus.push_back(cpu);
+    break;
+  }
+  return cpus;
+}
+
+class linux_platform final : public platform {
+ public:
+  linux_platform() : cpus_(affinity_cpus()) {}
+
+  cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override {
+    cpuid_regs r;
+    __cpuid_count(leaf, subleaf, r.eax, r.ebx, r.ecx, r.edx);
+    return r;
+  }
+
+  int32_t logical_processor_count() override { return static_cast<int32_t>(cpus_.size()); }
+
+  bool bind_to_processor(int32_t i) override {
+    if (i < 0 || static_cast<std::size_t>(i) >= cpus_.size()) return false;
+    const std::size_t cpu = cpus_[static_cast<std::size_t>(i)];
+    cpu_set set(cpu + 1);
+    if (!set.valid()) return false;
+    set.add(cpu);
+    return sched_setaffinity(0, set.bytes(), set.get()) == 0;
+  }
+
+  std::optional<terminal_size> get_terminal_size() override {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return std::nullopt;
+    return terminal_size{ws.ws_col, ws.ws_row};
+  }
+
+  bool enable_escape_processing() override { return isatty(STDOUT_FILENO) == 1; }
+
+ private:
+  std::vector<std::size_t> cpus_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform> make_host_platform() { return std::make_unique<linux_platform>(); }
+
+}  // namespace wafertop

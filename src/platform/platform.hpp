@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// Everything that touches the machine: CPUID, the logical processors and the
+// binding to one of them, the terminal. The entry point installs one
+// implementation (hardware, replayed dump, or a test fake) before anything runs.
+namespace wafertop {
+
+struct cpuid_regs {
+  uint32_t eax = 0;
+  uint32_t ebx = 0;
+  uint32_t ecx = 0;
+  uint32_t edx = 0;
+  friend bool operator==(const cpuid_regs&, const cpuid_regs&) = default;
+};
+
+struct terminal_size {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+class platform {
+ public:
+  virtual ~platform() = default;
+
+  // Executes CPUID with EAX = leaf and ECX = subleaf on the current processor.
+  virtual cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) = 0;
+  // Logical processors the program may use, numbered 0..n-1.
+  virtual int32_t logical_processor_count() = 0;
+  // Restricts the process to processor i; false when refused or out of range.
+  virtual bool bind_to_processor(int32_t i) = 0;
+  // The visible size of the terminal on standard output, if it can be read.
+  virtual std::optional<terminal_size> get_terminal_size() = 0;
+  // Switches escape-sequence processing on where that is needed and says whether
+  // standard output now interprets escape sequences.
+  virtual bool enable_escape_processing() = 0;
+};
+
+// The installed platform. Installing replaces (and destroys) the previous one.
+platform& current_platform();
+void install_platform(std::unique_ptr<platform> p);
+
+// Makes the machine this program runs on the platform (Linux or Windows build).
+std::unique_ptr<platform> make_host_platform();
+
+}  // namespace wafertop

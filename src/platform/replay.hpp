@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/table_platform.hpp"
+
+// wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] DUMP [OPTION]...
+namespace wafertop {
+
+struct replay_invocation {
+  std::string dump_path;
+  table_platform_options options;
+  int first_program_arg = 0;  // index in argv of the first argument after DUMP
+};
+
+// Reads the replay tool's own options up to DUMP; nothing and `error` set when
+// they are unusable.
+std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::string& error);
+
+// Loads DUMP into a platform; nothing and `error` set when it is unreadable or
+// malformed.
+std::unique_ptr<table_platform> load_replay_platform(const replay_invocation& inv,
+                                                     std::string& error);
+
+}  // namespace wafertop

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+// A recorded processor: per logical processor, a table (leaf, subleaf) ->
+// registers. Serves the replay tool and the unit tests' fake platform alike.
+namespace wafertop {
+
+struct cpuid_row {
+  uint32_t leaf = 0;
+  uint32_t subleaf = 0;
+  cpuid_regs regs;
+};
+
+// The rows of one logical processor; absent rows answer four zeros.
+class cpuid_table {
+ public:
+  void set(uint32_t leaf, uint32_t subleaf, cpuid_regs regs);
+  cpuid_regs get(uint32_t leaf, uint32_t subleaf) const;
+  std::size_t size() const { return rows_.size(); }
+
+ private:
+  using key = std::pair<uint32_t, uint32_t>;
+  std::vector<std::pair<key, cpuid_regs>> rows_;  // sorted by key
+};
+
+struct table_platform_options {
+  std::optional<terminal_size> terminal;  // none: the size cannot be read
+  bool escape_processing = false;
+  std::set<int32_t> refused_bindings;
+  // When set, every leaf ignores the subleaf (answers its subleaf-0 row), as some
+  // hypervisors do.
+  bool ignore_subleaf = false;
+};
+
+class table_platform final : public platform {
+ public:
+  explicit table_platform(std::vector<cpuid_table> processors,
+                          table_platform_options options = {});
+
+  cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override;
+  int32_t logical_processor_count() override;
+  bool bind_to_processor(int32_t i) override;
+  std::optional<terminal_size> get_terminal_size() override { return options_.terminal; }
+  bool enable_escape_processing() override { return options_.escape_processing; }
+
+  // What the program asked of the machine.
+  uint64_t cpuid_count() const { return cpuid_count_; }
+  uint64_t bind_count() const { return bind_count_; }
+  int32_t current_processor() const { return current_; }
+
+ private:
+  std::vector<cpuid_table> processors_;
+  table_platform_options options_;
+  int32_t current_ = 0;
+  uint64_t cpuid_count_ = 0;
+  uint64_t bind_count_ = 0;
+};
+
+// Reads the dump format of `--raw`: rows "  0x%08X 0x%02X: 0x%08X 0x%08X 0x%08X
+// 0x%08X", blocks opened by "CPU <n>:" (numbered 0, 1, 2, ... in order; rows
+// before the first block belong to processor 0). Any other line is ignored.
+// On failure returns nothing and sets `error` to a one-line reason.
+std::optional<std::vector<cpuid_table>> parse_dump(const std::string& text, std::string& error);
+
+}  // namespace wafertop

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace wafertop {
+
+// Restricts the process to logical processor i (0 .. logical_total - 1); the
+// next CPUID runs there. Nothing restores the previous affinity.
+bool bind_to_processor(int32_t i);
+
+// Logical processors the process may use.
+int32_t logical_processor_total();
+
+}  // namespace wafertop

@@ -1,0 +1,18 @@
+#include "probe/cpuid.hpp"
+
+namespace wafertop {
+
+cpuid_regs cpuid_query(uint32_t leaf, uint32_t subleaf) {
+  return current_platform().cpuid(leaf, subleaf);
+}
+
+std::string regs_to_text(uint32_t a, uint32_t b, uint32_t c) {
+  std::string text(12, '\0');
+  const uint32_t values[] = {a, b, c};
+  for (std::size_t v = 0; v < 3; ++v)
+    for (std::size_t byte = 0; byte < 4; ++byte)
+      text[v * 4 + byte] = static_cast<char>((values[v] >> (8 * byte)) & 0xFFu);
+  return text;
+}
+
+}  // namespace wafertop

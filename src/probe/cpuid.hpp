@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace wafertop {
+
+// The single gateway to the CPUID instruction: EAX = leaf, ECX = subleaf on the
+// processor the program currently runs on.
+cpuid_regs cpuid_query(uint32_t leaf, uint32_t subleaf);
+
+// Twelve bytes: each value least significant byte first, a then b then c. The
+// result may hold zero bytes; compare it as a C string where the hardware pads
+// with zeros (for example a hypervisor signature).
+std::string regs_to_text(uint32_t a, uint32_t b, uint32_t c);
+
+// Bit field [hi:lo] of a register value, in the manuals' notation.
+constexpr uint32_t bits(uint32_t value, unsigned hi, unsigned lo) {
+  const unsigned width = hi - lo + 1;
+  const uint32_t mask = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
+  return (value >> lo) & mask;
+}
+constexpr bool bit(uint32_t value, unsigned n) { return ((value >> n) & 1u) != 0; }
+
+}  // namespace wafertop

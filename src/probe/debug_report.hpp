@@ -1,0 +1,14 @@
+#pragma once
+
+#include "probe/cpu_record.hpp"
+
+namespace wafertop {
+
+// Name, hypervisor, CPUID levels and the processor signature, for bug reports.
+void print_debug_report(const cpu_record& cpu);
+
+// Every leaf and subleaf for every logical processor; false when binding to a
+// processor failed (the dump is then cut short after the error line).
+bool print_raw_dump(const cpu_record& cpu);
+
+}  // namespace wafertop

@@ -1,0 +1,31 @@
+#include "probe/frequency.hpp"
+
+#include "cli/diagnostics.hpp"
+#include "probe/cpuid.hpp"
+
+namespace wafertop {
+
+frequency_record probe_frequency(const cpu_record& cpu) {
+  frequency_record freq;
+  if (cpu.max_std_level < 0x16) {
+    report_warning(
+        "Can't read frequency information from cpuid (needed level is 0x%.8X, max is 0x%.8X)",
+        0x16u, cpu.max_std_level);
+    return freq;
+  }
+  // CPUID.(EAX=16H):EAX is the base, EBX the maximum frequency in MHz, taken whole.
+  const cpuid_regs r = cpuid_query(0x16, 0);
+  freq.base_mhz = static_cast<int32_t>(r.eax);
+  freq.max_mhz = static_cast<int32_t>(r.ebx);
+  if (freq.base_mhz == 0) {
+    report_warning("Read base CPU frequency from CPUID and got 0 MHz");
+    freq.base_mhz = -1;
+  }
+  if (freq.max_mhz == 0) {
+    report_warning("Read max CPU frequency from CPUID and got 0 MHz");
+    freq.max_mhz = -1;
+  }
+  return freq;
+}
+
+}  // namespace wafertop

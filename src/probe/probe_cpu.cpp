@@ -1,0 +1,124 @@
+#include "probe/probe_cpu.hpp"
+
+#include "cli/diagnostics.hpp"
+#include "probe/caches.hpp"
+#include "probe/cpuid.hpp"
+#include "probe/frequency.hpp"
+#include "probe/hypervisor.hpp"
+#include "probe/topology.hpp"
+#include "uarch/peak.hpp"
+#include "uarch/uarch_db.hpp"
+
+namespace wafertop {
+namespace {
+
+constexpr uint32_t AVX512_BITS = (1u << 16) | (1u << 17) | (1u << 21) | (1u << 26) | (1u << 27) |
+                                 (1u << 28) | (1u << 30) | (1u << 31);
+
+void missing_std_leaf(const char* what, uint32_t needed, uint32_t max) {
+  report_warning("Can't read %s from cpuid (needed level is 0x%.8X, max is 0x%.8X)", what, needed,
+                 max);
+}
+
+void missing_ext_leaf(const char* what, uint32_t needed, uint32_t max) {
+  report_warning("Can't read %s from cpuid (needed extended level is 0x%.8X, max is 0x%.8X)",
+                 what, needed, max);
+}
+
+bool read_vendor(cpu_record& cpu) {
+  // CPUID.0: EAX is the highest standard leaf; EBX, EDX, ECX spell the vendor.
+  const cpuid_regs r = cpuid_query(0, 0);
+  cpu.max_std_level = r.eax;
+  const std::string vendor = regs_to_text(r.ebx, r.edx, r.ecx);
+  if (vendor == "GenuineIntel") {
+    cpu.vendor = VENDOR_INTEL;
+  } else if (vendor == "AuthenticAMD") {
+    cpu.vendor = VENDOR_AMD;
+  } else {
+    cpu.vendor = VENDOR_INVALID;
+    report_error("Unknown CPU vendor: %s", vendor.c_str());
+    return false;
+  }
+  return true;
+}
+
+void read_features(cpu_record& cpu) {
+  feature_flags& f = cpu.features;
+  if (cpu.max_std_level >= 1) {
+    const cpuid_regs r = cpuid_query(1, 0);
+    f.sse = bit(r.edx, 25);   // CPUID.1:EDX[25]
+    f.avx = bit(r.ecx, 28);   // CPUID.1:ECX[28]
+    f.fma3 = bit(r.ecx, 12);  // CPUID.1:ECX[12]
+    cpu.hypervisor = probe_hypervisor(bit(r.ecx, 31));
+  } else {
+    missing_std_leaf("features information", 1, cpu.max_std_level);
+  }
+  if (cpu.max_std_level >= 7) {
+    const cpuid_regs r = cpuid_query(7, 0);
+    f.avx2 = bit(r.ebx, 5);  // CPUID.(EAX=7,ECX=0):EBX[5]
+    f.avx512 = (r.ebx & AVX512_BITS) != 0;
+  } else {
+    missing_std_leaf("features information", 7, cpu.max_std_level);
+  }
+  if (cpu.max_ext_level >= 0x80000001) {
+    const cpuid_regs r = cpuid_query(0x80000001, 0);
+    f.fma4 = bit(r.ecx, 16);  // CPUID.80000001H:ECX[16]
+    // Topology extensions (ECX[22]) mean something on AMD only.
+    cpu.topology_extensions = cpu.vendor == VENDOR_AMD && bit(r.ecx, 22);
+  } else {
+    missing_ext_leaf("features information", 0x80000001, cpu.max_ext_level);
+  }
+}
+
+}  // namespace
+
+std::string trim_brand_string(const std::string& raw) {
+  std::string name;
+  std::size_t i = 0;
+  const std::size_t end = raw.find('\0') == std::string::npos ? raw.size() : raw.find('\0');
+  while (i < end && raw[i] == ' ') ++i;
+  for (; i < end; ++i) {
+    if (raw[i] == ' ' && i + 1 < end && raw[i + 1] == ' ') continue;
+    name.push_back(raw[i]);
+  }
+  return name;
+}
+
+std::string read_brand_string() {
+  std::string raw;
+  for (uint32_t leaf = 0x80000002; leaf <= 0x80000004; ++leaf) {
+    const cpuid_regs r = cpuid_query(leaf, 0);
+    raw += regs_to_text(r.eax, r.ebx, r.ecx);
+    raw += regs_to_text(r.edx, 0, 0).substr(0, 4);
+  }
+  return trim_brand_string(raw);
+}
+
+int64_t max_frequency_of(const frequency_record& freq) { return freq.max_mhz; }
+
+std::optional<cpu_record> probe_cpu() {
+  cpu_record cpu;
+  if (!read_vendor(cpu)) return std::nullopt;
+  cpu.max_ext_level = cpuid_query(0x80000000, 0).eax;
+  read_features(cpu);
+  if (cpu.max_ext_level >= 0x80000004) {
+    cpu.name = read_brand_string();
+  } else {
+    cpu.name = STRING_UNKNOWN;
+    missing_ext_leaf("cpu name", 0x80000004, cpu.max_ext_level);
+  }
+  cpu.uarch = identify_uarch(cpu);
+  cpu.frequency = probe_frequency(cpu);
+  std::optional<cache_record> cach = probe_caches(cpu);
+  // Without a cache record the topology probe still runs (and reports what it
+  // finds), on a record that has no levels.
+  cache_record levels = cach.value_or(cache_record{});
+  std::optional<topology_record> topo = probe_topology(cpu, levels);
+  if (!cach || !topo) return std::nullopt;
+  cpu.cach = levels;
+  cpu.topology = *topo;
+  cpu.peak_flops = estimate_peak_flops(cpu, cpu.topology, max_frequency_of(cpu.frequency));
+  return cpu;
+}
+
+}  // namespace wafertop

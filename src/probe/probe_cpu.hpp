@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "probe/cpu_record.hpp"
+
+namespace wafertop {
+
+// Builds the record: vendor and levels, features, hypervisor, brand string,
+// microarchitecture, frequency, caches, topology, peak estimate. Nothing after
+// an unknown vendor, or when the caches or the topology cannot be established.
+std::optional<cpu_record> probe_cpu();
+
+// The brand string of leaves 0x80000002-4, leading spaces dropped and runs of
+// spaces shrunk to one.
+std::string read_brand_string();
+
+// Trims a raw 48-byte brand string as read_brand_string does.
+std::string trim_brand_string(const std::string& raw);
+
+int64_t max_frequency_of(const frequency_record& freq);
+
+}  // namespace wafertop

@@ -1,0 +1,30 @@
+#include <string>
+#include <vector>
+
+#include "cli/diagnostics.hpp"
+#include "cli/output.hpp"
+#include "platform/replay.hpp"
+#include "run.hpp"
+
+// wafertop on a recorded processor: the CPUID rows of a dump file answer the
+// program's CPUID instructions, one block per logical processor.
+int main(int argc, char** argv) {
+  wafertop::install_allocation_failure_handler();
+  std::string error;
+  auto inv = wafertop::parse_replay_args(argc, argv, error);
+  std::unique_ptr<wafertop::table_platform> platform;
+  if (inv) platform = wafertop::load_replay_platform(*inv, error);
+  if (!platform) {
+    wafertop::err_write("wafertop-replay: " + error + "\n");
+    return 2;
+  }
+  wafertop::install_platform(std::move(platform));
+
+  // The program's own command line: its path, then everything after DUMP.
+  std::vector<char*> args{argv[0]};
+  for (int i = inv->first_program_arg; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  const int status = wafertop::run_program(static_cast<int>(args.size() - 1), args.data());
+  wafertop::flush_stdout();
+  return status;
+}
