@@ -1,0 +1,143 @@
+#include "harness/harness.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "cli/color_scheme.hpp"
+#include "cli/diagnostics.hpp"
+#include "cli/options.hpp"
+#include "cli/output.hpp"
+#include "harness/program_input.hpp"
+#include "platform/platform.hpp"
+#include "run.hpp"
+
+namespace wafertop::fuzz {
+namespace {
+
+class discard_sink final : public stream_sink {
+ public:
+  void write_out(std::string_view bytes) override { out_bytes += bytes.size(); }
+  void write_err(std::string_view bytes) override { err_bytes += bytes.size(); }
+  std::size_t out_bytes = 0;
+  std::size_t err_bytes = 0;
+};
+
+discard_sink sink;
+
+[[noreturn]] void broken(const char* what) {
+  std::fprintf(stderr, "fuzz harness: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+// An argument vector the scanner may reorder, as the C runtime hands it over:
+// writable strings and a terminating null pointer.
+class argument_vector {
+ public:
+  explicit argument_vector(std::vector<std::string> args) : storage_(std::move(args)) {
+    for (std::string& s : storage_)
+      pointers_.push_back(s.data());
+    pointers_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(storage_.size()); }
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> storage_;
+  std::vector<char*> pointers_;
+};
+
+int run_once(std::vector<std::string> args) {
+  argument_vector av(std::move(args));
+  set_verbosity(false);  // a new process starts quiet
+  const int status = run_program(av.argc(), av.argv());
+  flush_stdout();
+  if (status != 0 && status != 1) broken("exit status other than 0 or 1");
+  return status;
+}
+
+}  // namespace
+
+void discard_output() {
+  static bool installed = false;
+  if (!installed) set_stream_sink(&sink);
+  installed = true;
+}
+
+void fuzz_command_line(const uint8_t* data, std::size_t size) {
+  discard_output();
+  if (size == 0) return;
+  const uint8_t env = data[0];
+  if ((env & 1) != 0) {
+    setenv("POSIXLY_CORRECT", (env & 2) != 0 ? "" : "1", 1);
+  } else {
+    unsetenv("POSIXLY_CORRECT");
+  }
+  std::vector<std::string> args{"wafertop"};
+  std::string current;
+  bool any = false;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (data[i] == 0) {
+      args.push_back(current);
+      current.clear();
+      any = false;
+    } else {
+      current.push_back(static_cast<char>(data[i]));
+      any = true;
+    }
+  }
+  if (any) args.push_back(current);
+  argument_vector av(std::move(args));
+  set_verbosity((env & 4) != 0);  // shows the parser's warnings too
+  if (parse_command_line(av.argc(), av.argv())) {
+    // Every accessor answers, and a style is one of the names.
+    const art_style style = get_style();
+    if (style < STYLE_UNSET || style > STYLE_LEGACY) broken("style out of range");
+    const auto& colors = get_color_scheme();
+    if (colors)
+      for (const rgb_color& c : *colors)
+        if (c.R < 0 || c.R > 255 || c.G < 0 || c.G > 255 || c.B < 0 || c.B > 255)
+          broken("accepted colour component outside 0..255");
+    (void)(help_requested() + version_requested() + verbose_requested() + debug_requested() +
+           raw_requested() + full_cpu_name_requested() + logo_long_requested() +
+           logo_short_requested() + logo_intel_new_requested() + logo_intel_old_requested());
+    if (logo_long_requested() && logo_short_requested()) broken("both logo sizes kept");
+    if (logo_intel_new_requested() && logo_intel_old_requested()) broken("both Intel logos kept");
+  }
+  flush_stdout();
+  unsetenv("POSIXLY_CORRECT");
+}
+
+void fuzz_color_value(const uint8_t* data, std::size_t size) {
+  discard_output();
+  std::string value;
+  for (std::size_t i = 0; i < size && data[i] != 0; ++i)
+    value.push_back(static_cast<char>(data[i]));
+  color_scheme scheme{};
+  if (parse_color_scheme(value.c_str(), scheme)) {
+    for (const rgb_color& c : scheme)
+      if (c.R < 0 || c.R > 255 || c.G < 0 || c.G > 255 || c.B < 0 || c.B > 255)
+        broken("accepted colour component outside 0..255");
+  }
+  flush_stdout();
+}
+
+void fuzz_program(const uint8_t* data, std::size_t size) {
+  discard_output();
+  const program_input in = decode_program_input(data, size);
+  auto run_on_fresh_machine = [&in](std::vector<std::string> mode) {
+    install_platform(std::make_unique<table_platform>(in.processors, in.platform));
+    std::vector<std::string> args{"wafertop"};
+    args.insert(args.end(), in.common_args.begin(), in.common_args.end());
+    args.insert(args.end(), mode.begin(), mode.end());
+    return run_once(std::move(args));
+  };
+  run_on_fresh_machine({"--debug"});
+  run_on_fresh_machine({"--raw"});
+  run_on_fresh_machine({});
+  for (const char* style : {"fancy", "retro", "legacy"})
+    run_on_fresh_machine({"--style", style});
+}
+
+}  // namespace wafertop::fuzz

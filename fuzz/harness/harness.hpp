@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The fuzzed entry points, shared by the libFuzzer targets and by the
+// regression test that replays every seed and every input a fuzzer found.
+// Each one aborts (with a line on standard error) when a run breaks a rule the
+// program must keep whatever its input; the sanitizers catch the rest.
+namespace wafertop::fuzz {
+
+// Byte 0 chooses the environment (bit 0: POSIXLY_CORRECT set; bit 1: set to an
+// empty value); the rest, split at zero bytes, is the argument vector after
+// the program path.
+void fuzz_command_line(const uint8_t* data, std::size_t size);
+
+// The bytes up to the first zero byte are the value of --color.
+void fuzz_color_value(const uint8_t* data, std::size_t size);
+
+// The bytes describe a machine (see program_input.hpp); the whole program runs
+// on it once per output: debug report, raw dump, and the report in each style.
+void fuzz_program(const uint8_t* data, std::size_t size);
+
+// Installs a sink that discards both output streams (once per process).
+void discard_output();
+
+}  // namespace wafertop::fuzz
