@@ -1,0 +1,284 @@
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/table_platform.hpp"
+#include "timing.hpp"
+#include "trace.hpp"
+
+// The speed benchmark: whole-process times of wafertop's three outputs beside
+// a floor program that only repeats their CPUID instructions, bindings and
+// output bytes, and beside the tools a user would run instead; and the number
+// of CPUID executions and bindings of each output on recorded dumps.
+//   wafertop-bench [--runs=N] [--fixtures=DIR]
+namespace {
+
+namespace fs = std::filesystem;
+using wafertop::bench::command;
+using wafertop::bench::run_trace;
+using wafertop::bench::timing;
+
+struct mode {
+  const char* label;
+  std::vector<std::string> options;
+};
+
+const std::vector<mode> MODES = {{"report", {}}, {"--debug", {"--debug"}}, {"--raw", {"--raw"}}};
+
+struct settings {
+  int runs = 300;
+  std::string fixtures = WAFERTOP_FIXTURES_DIR;
+};
+
+settings parse_settings(int argc, char** argv) {
+  settings s;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--runs=", 0) == 0) {
+      s.runs = std::max(1, std::atoi(arg.c_str() + 7));
+    } else if (arg.rfind("--fixtures=", 0) == 0) {
+      s.fixtures = arg.substr(11);
+    } else {
+      std::fprintf(stderr, "usage: %s [--runs=N] [--fixtures=DIR]\n", argv[0]);
+      std::exit(2);
+    }
+  }
+  return s;
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<fs::path> dumps(const std::string& fixtures) {
+  std::vector<fs::path> all;
+  std::error_code ec;
+  for (const std::string& dir : {std::string(WAFERTOP_TEST_DATA_DIR), fixtures}) {
+    std::vector<fs::path> here;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+      if (e.path().extension() == ".dump") here.push_back(e.path());
+    std::sort(here.begin(), here.end());
+    for (const fs::path& p : here) {
+      bool known = false;
+      for (const fs::path& q : all)
+        known = known || q.filename() == p.filename();
+      if (!known) all.push_back(p);
+    }
+  }
+  return all;
+}
+
+void print_counts(const std::vector<fs::path>& files) {
+  std::printf("CPUID executions / bindings per output, counted through the platform seam on\n");
+  std::printf("replayed dumps (repeated: executions of a (processor, leaf, subleaf) already\n");
+  std::printf("executed in the same run)\n\n");
+  std::printf("%-36s %5s %15s %15s %15s %9s\n", "dump", "cpus", "report", "--debug", "--raw",
+              "repeated");
+  for (const fs::path& file : files) {
+    std::string error;
+    auto tables = wafertop::parse_dump(read_file(file), error);
+    if (!tables) continue;
+    const std::size_t cpus = tables->size();
+    std::printf("%-36s %5zu", file.stem().string().c_str(), cpus);
+    uint64_t repeated = 0;
+    for (const mode& m : MODES) {
+      const run_trace t = wafertop::bench::trace_run(
+          std::make_unique<wafertop::table_platform>(*tables), m.options);
+      const std::string cell = std::to_string(t.cpuid_count) + " / " +
+                               std::to_string(t.bind_count) + (t.status == 0 ? "" : " !");
+      std::printf(" %15s", cell.c_str());
+      if (m.options.empty()) repeated = t.repeated;
+    }
+    std::printf(" %9llu\n", static_cast<unsigned long long>(repeated));
+  }
+  std::printf("(\"!\": the run ended with status 1)\n\n");
+}
+
+std::vector<int> affinity_cpus(cpu_set_t& saved) {
+  CPU_ZERO(&saved);
+  sched_getaffinity(0, sizeof saved, &saved);
+  std::vector<int> cpus;
+  for (std::size_t c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &saved)) cpus.push_back(static_cast<int>(c));
+  return cpus;
+}
+
+void put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// The floor's input: what the traced run did, in the floor's format.
+std::string floor_trace(const run_trace& t, const std::vector<int>& cpus) {
+  std::string out;
+  put32(out, static_cast<uint32_t>(t.out_bytes));
+  put32(out, static_cast<uint32_t>(t.err_bytes));
+  put32(out, static_cast<uint32_t>(t.ops.size()));
+  for (const auto& op : t.ops) {
+    put32(out, op.kind);
+    const bool bind = op.kind == 1;
+    put32(out, bind && op.a < cpus.size() ? static_cast<uint32_t>(cpus[op.a]) : op.a);
+    put32(out, op.b);
+  }
+  return out;
+}
+
+struct host_traces {
+  std::vector<run_trace> traces;   // per mode
+  std::vector<std::string> files;  // floor inputs per mode
+};
+
+host_traces trace_host(const fs::path& dir) {
+  cpu_set_t saved;
+  const std::vector<int> cpus = affinity_cpus(saved);
+  host_traces h;
+  std::printf("On this machine (%zu logical processors):\n", cpus.size());
+  for (const mode& m : MODES) {
+    run_trace t = wafertop::bench::trace_run(wafertop::make_host_platform(), m.options);
+    sched_setaffinity(0, sizeof saved, &saved);  // the run bound this process
+    const fs::path file = dir / (std::string(m.label + (m.label[0] == '-' ? 2 : 0)) + ".trace");
+    std::ofstream(file, std::ios::binary) << floor_trace(t, cpus);
+    std::printf(
+        "  %-8s %5llu CPUID, %3llu bindings, %7llu bytes in %llu write(s) on stdout, %llu bytes "
+        "on stderr, %llu repeated CPUID\n",
+        m.label, static_cast<unsigned long long>(t.cpuid_count),
+        static_cast<unsigned long long>(t.bind_count), static_cast<unsigned long long>(t.out_bytes),
+        static_cast<unsigned long long>(t.out_writes), static_cast<unsigned long long>(t.err_bytes),
+        static_cast<unsigned long long>(t.repeated));
+    h.files.push_back(file.string());
+    h.traces.push_back(std::move(t));
+  }
+  std::printf("\n");
+  return h;
+}
+
+struct timed {
+  command cmd;
+  timing t;
+  bool available = true;
+};
+
+std::vector<timed> commands(const host_traces& h) {
+  std::vector<timed> list;
+  for (std::size_t i = 0; i < MODES.size(); ++i) {
+    std::vector<std::string> argv{WAFERTOP_BIN};
+    argv.insert(argv.end(), MODES[i].options.begin(), MODES[i].options.end());
+    list.push_back({{std::string("wafertop ") + MODES[i].label, argv}, {}});
+    list.push_back(
+        {{std::string("floor of ") + MODES[i].label, {WAFERTOP_FLOOR_BIN}, h.files[i]}, {}});
+  }
+  const std::vector<std::pair<std::string, std::vector<std::string>>> peers = {
+      {"lscpu", {"lscpu"}},
+      {"cpuid -r", {"cpuid", "-r"}},
+      {"cpuid_tool --report", {"cpuid_tool", "--report"}},
+      {"cpuid_tool --save=-", {"cpuid_tool", "--save=-"}},
+  };
+  for (const auto& [label, argv] : peers) {
+    timed t{{label, argv}, {}};
+    t.cmd.argv[0] = wafertop::bench::find_program(argv[0]);
+    t.available = !t.cmd.argv[0].empty();
+    list.push_back(std::move(t));
+  }
+  return list;
+}
+
+void run_all(std::vector<timed>& list, int runs, const std::string& self) {
+  for (int warm = 0; warm < 5; ++warm)
+    for (timed& c : list)
+      if (c.available) {
+        timing scratch;
+        c.available = wafertop::bench::time_once(c.cmd, scratch);
+      }
+  // Interleaved, so that drift of the machine touches every command alike.
+  for (int r = 0; r < runs; ++r)
+    for (timed& c : list)
+      if (c.available) wafertop::bench::time_once(c.cmd, c.t);
+  for (int r = 0; r < 3; ++r)
+    for (timed& c : list)
+      if (c.available)
+        c.t.max_rss_kib = std::max(c.t.max_rss_kib, wafertop::bench::peak_memory_kib(self, c.cmd));
+}
+
+const timed& find(const std::vector<timed>& list, const std::string& label) {
+  for (const timed& c : list)
+    if (c.cmd.label == label) return c;
+  std::abort();
+}
+
+void print_times(const std::vector<timed>& list, int runs) {
+  std::printf("Whole-process wall time, %d runs each, interleaved, output to /dev/null;\n", runs);
+  std::printf("peak resident memory of the process (largest of 3 runs)\n\n");
+  std::printf("%-22s %10s %10s %10s %12s %7s\n", "command", "median ms", "mean ms", "min ms",
+              "max RSS KiB", "status");
+  for (const timed& c : list) {
+    if (!c.available) {
+      std::printf("%-22s %10s\n", c.cmd.label.c_str(), "not installed");
+      continue;
+    }
+    std::printf("%-22s %10.3f %10.3f %10.3f %12ld %7d\n", c.cmd.label.c_str(), c.t.median(),
+                c.t.mean(), c.t.minimum(), c.t.max_rss_kib, c.t.last_status);
+  }
+  std::printf("\n");
+}
+
+// Prints slow / fast as a ratio of medians and whether it meets the target.
+void ratio(const std::vector<timed>& list, const std::string& slow, const std::string& fast,
+           const char* target, double bound, bool at_most) {
+  const timed& a = find(list, slow);
+  const timed& b = find(list, fast);
+  if (!a.available || !b.available) {
+    std::printf("  %-44s %8s   %s\n", (slow + " / " + fast).c_str(), "n/a", target);
+    return;
+  }
+  const double r = a.t.median() / b.t.median();
+  const bool met = at_most ? r <= bound : r >= bound;
+  std::printf("  %-44s %8.2f   %-18s %s\n", (slow + " / " + fast).c_str(), r, target,
+              met ? "met" : "NOT met");
+}
+
+void print_ratios(const std::vector<timed>& list) {
+  std::printf("Ratios of median times\n\n");
+  ratio(list, "wafertop report", "floor of report", "target <= 1.3", 1.3, true);
+  ratio(list, "wafertop --debug", "floor of --debug", "(no target)", 1e9, true);
+  ratio(list, "wafertop --raw", "floor of --raw", "target <= 1.3", 1.3, true);
+  ratio(list, "cpuid_tool --report", "wafertop report", "target >= 3", 3, false);
+  ratio(list, "lscpu", "wafertop report", "target >= 10", 10, false);
+  ratio(list, "cpuid -r", "wafertop --raw", "target > 1", 1.0000001, false);
+  ratio(list, "cpuid_tool --save=-", "wafertop --raw", "target > 1", 1.0000001, false);
+  long rss = 0;
+  for (const char* m : {"wafertop report", "wafertop --debug", "wafertop --raw"})
+    rss = std::max(rss, find(list, m).t.max_rss_kib);
+  std::printf("  %-44s %8ld   %-18s %s\n", "peak memory of wafertop (KiB)", rss, "target < 4096",
+              rss < 4096 ? "met" : "NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--peak-memory-of") == 0)
+    return wafertop::bench::report_peak_memory(argc, argv);
+  const settings s = parse_settings(argc, argv);
+  print_counts(dumps(s.fixtures));
+  char dir_template[] = "/tmp/wafertop-bench-XXXXXX";
+  if (mkdtemp(dir_template) == nullptr) return 1;
+  const fs::path dir = dir_template;
+  const host_traces h = trace_host(dir);
+  std::vector<timed> list = commands(h);
+  run_all(list, s.runs, fs::read_symlink("/proc/self/exe").string());
+  print_times(list, s.runs);
+  print_ratios(list);
+  fs::remove_all(dir);
+  return 0;
+}
