@@ -46,17 +46,20 @@ for target in command_line color_value program; do
 done
 
 failed=0
+passed=0
 targets=(command_line color_value program)
 for i in "${!pids[@]}"; do
   target="${targets[$i]}"
   if wait "${pids[$i]}"; then
     runs=$(grep -o '^stat::number_of_executed_units: *[0-9]*' "$findings/$target.log" | grep -o '[0-9]*$' || true)
     echo "fuzz $target: ${runs:-?} runs in ${seconds}s, nothing found"
+    passed=$((passed + 1))
   else
-    failed=1
+    failed=$((failed + 1))
     echo "fuzz $target: FAILED; input and log:"
     ls "$findings"/"$target"-* 2>/dev/null || true
     grep -E 'ERROR|SUMMARY|runtime error|fuzz harness|Test unit written' "$findings/$target.log" | head -20
   fi
 done
-exit "$failed"
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

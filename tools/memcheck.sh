@@ -51,5 +51,10 @@ check_one() {
 }
 export -f check_one
 
-printf '%s\n' "${runs[@]}" | xargs -P "$(nproc)" -I{} bash -c 'check_one "$@"' _ {} "$replay" "$logs"
-echo "memcheck: ${#runs[@]} runs clean"
+status=0
+printf '%s\n' "${runs[@]}" | xargs -P "$(nproc)" -I{} bash -c 'check_one "$@"' _ {} "$replay" "$logs" \
+  >"$logs/summary" || status=$?
+cat "$logs/summary"
+failed=$(grep -c '^memcheck FAILED' "$logs/summary" || true)
+echo "memcheck: $((${#runs[@]} - failed)) passed, $failed failed"
+[ "$status" -eq 0 ] && [ "$failed" -eq 0 ]
