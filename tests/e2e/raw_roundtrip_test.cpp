@@ -50,7 +50,9 @@ void expect_round_trip(const std::vector<std::string>& source, const std::string
   const std::string dump = save("wafertop-roundtrip-" + tag + ".dump", raw.out);
   for (const std::string opt : {"", "--debug"}) {
     const process_result original = with(opt);
-    const process_result replayed = replay({dump, opt});
+    // An empty word is a non-option, so no option means no word at all.
+    const process_result replayed =
+        replay(opt.empty() ? std::vector<std::string>{dump} : std::vector<std::string>{dump, opt});
     EXPECT_EQ(original.status, 0) << tag << " " << opt;
     EXPECT_EQ(replayed.status, 0) << tag << " " << opt;
     EXPECT_EQ(without_hypervisor_name(replayed.out), without_hypervisor_name(original.out))
