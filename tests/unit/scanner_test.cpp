@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.hpp"
+#include "cli/option_tables.hpp"
 #include "cli/output.hpp"
 #include "support/arg_vector.hpp"
 
