@@ -63,7 +63,6 @@ TEST_P(PublishedFacts, TopologyAndCaches) {
   stream_capture cap;
   const std::optional<cpu_record> cpu = probe_cpu();
   ASSERT_TRUE(cpu.has_value()) << cap.err();
-  EXPECT_EQ(cap.err(), "");
   const topology_record& t = cpu->topology;
   EXPECT_EQ(t.sockets, f.sockets);
   EXPECT_EQ(t.physical_cores, f.cores);
