@@ -10,7 +10,7 @@
 #include "support/process.hpp"
 
 // Real processors replayed in-process exactly as wafertop-replay loads them;
-// the figures are the processors' published specifications.
+// the figures are what the manufacturers publish for these processors.
 namespace wafertop {
 namespace {
 
