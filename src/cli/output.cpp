@@ -88,7 +88,9 @@ stream_sink* set_stream_sink(stream_sink* sink) {
 
 stream_capture::stream_capture() : previous_(set_stream_sink(this)) {}
 
-stream_capture::~stream_capture() { set_stream_sink(previous_); }
+stream_capture::~stream_capture() {
+  set_stream_sink(previous_);
+}
 
 const std::string& stream_capture::out() {
   flush_stdout();
