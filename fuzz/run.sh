@@ -37,9 +37,13 @@ done
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# Longer command lines or colour values find nothing new; a dump of 64
+# processors needs the room.
+declare -A max_len=([command_line]=512 [color_value]=256 [program]=65536)
 pids=()
 for target in command_line color_value program; do
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+    -max_len="${max_len[$target]}" \
     -dict="fuzz/$target.dict" -artifact_prefix="$findings/$target-" -print_final_stats=1 \
     "$work/$target" >"$findings/$target.log" 2>&1 &
   pids+=($!)

@@ -1,13 +1,17 @@
 #include "harness/harness.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "cli/color_scheme.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
+#include "cli/scanner.hpp"
 #include "harness/program_input.hpp"
 #include "platform/platform.hpp"
 #include "run.hpp"
@@ -57,6 +61,71 @@ int run_once(std::vector<std::string> args) {
   return status;
 }
 
+// A long-option table with every kind of entry: all three argument kinds,
+// entries with a flag, and abbreviations that act alike or differently.
+int32_t long_flag = 0;
+const option scanner_table[] = {
+    {"alpha", no_argument, nullptr, 'a'},
+    {"alpine", no_argument, nullptr, 'a'},
+    {"beta", required_argument, nullptr, 'b'},
+    {"bet", optional_argument, nullptr, 'B'},
+    {"gamma", optional_argument, &long_flag, 7},
+    {"gam", no_argument, &long_flag, 8},
+    {"delta", no_argument, nullptr, 0},
+    {"-", required_argument, nullptr, '-'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Whether p points into one of the elements (their terminators included);
+// `elements` is sorted by start.
+bool inside_an_element(const char* p,
+                       const std::vector<std::pair<const char*, const char*>>& elements) {
+  auto it = std::upper_bound(elements.begin(), elements.end(), p,
+                             [](const char* x, const auto& e) { return x < e.first; });
+  return it != elements.begin() && p <= std::prev(it)->second;
+}
+
+// The scanner on its own: the first element is the option string, the rest
+// is scanned until the end. Every result must come with a sane state, and the
+// scan must end.
+void scan_directly(std::vector<std::string> args, uint8_t mode) {
+  if (args.size() < 2) return;
+  const std::string optstring = args[1];
+  args.erase(args.begin() + 1);
+  argument_vector av(args);
+  const std::vector<char*> original(av.argv(), av.argv() + av.argc());
+  std::vector<std::pair<const char*, const char*>> elements;
+  for (char* e : original)
+    elements.emplace_back(e, e + std::strlen(e));
+  std::sort(elements.begin(), elements.end());
+  opterr = (mode & 8) != 0 ? 1 : 0;
+  optind = 0;
+  const option* table = (mode & 16) != 0 ? nullptr : scanner_table;
+  std::size_t budget = 4;
+  for (const std::string& a : args)
+    budget += a.size() + 2;
+  int32_t result = 0;
+  for (; budget > 0; --budget) {
+    int32_t index = -1;
+    result = (mode & 32) != 0 ? scan_options(av.argc(), av.argv(), optstring.c_str(), table, &index,
+                                             SCAN_PERMUTE | SCAN_ALL_ARGS)
+                              : getopt_long(av.argc(), av.argv(), optstring.c_str(), table, &index);
+    if (result == -1) break;
+    if (optind < 0 || optind > av.argc()) broken("optind outside the vector");
+    if (optarg != nullptr && !inside_an_element(optarg, elements))
+      broken("optarg outside every element");
+    if (index >= static_cast<int32_t>(std::size(scanner_table)) - 1) broken("long index too large");
+  }
+  if (result != -1) broken("the scan did not end");
+  if (optind < 0 || optind > av.argc()) broken("final optind outside the vector");
+  std::vector<char*> now(av.argv(), av.argv() + av.argc());
+  std::vector<char*> before = original;
+  std::sort(now.begin(), now.end());
+  std::sort(before.begin(), before.end());
+  if (now != before) broken("the scanner lost or duplicated an element");
+  if (av.argv()[av.argc()] != nullptr) broken("the terminating null moved");
+}
+
 }  // namespace
 
 void discard_output() {
@@ -88,6 +157,12 @@ void fuzz_command_line(const uint8_t* data, std::size_t size) {
     }
   }
   if (any) args.push_back(current);
+  if ((env & 0x40) != 0) {
+    scan_directly(std::move(args), env);
+    unsetenv("POSIXLY_CORRECT");
+    flush_stdout();
+    return;
+  }
   argument_vector av(std::move(args));
   set_verbosity((env & 4) != 0);  // shows the parser's warnings too
   if (parse_command_line(av.argc(), av.argv())) {

@@ -12,9 +12,12 @@
 // program must keep whatever its input; the sanitizers catch the rest.
 namespace wafertop::fuzz {
 
-// Byte 0 chooses the environment (bit 0: POSIXLY_CORRECT set; bit 1: set to an
-// empty value); the rest, split at zero bytes, is the argument vector after
-// the program path.
+// Byte 0 chooses the environment and the mode (bit 0: POSIXLY_CORRECT set;
+// bit 1: set to an empty value; bit 2: warnings shown; bit 6: the scanner on
+// its own, with bit 3: opterr set, bit 4: no long-option table, bit 5: the
+// all-arguments mode); the rest, split at zero bytes, is the argument vector
+// after the program path (for the scanner on its own, the option string
+// first).
 void fuzz_command_line(const uint8_t* data, std::size_t size);
 
 // The bytes up to the first zero byte are the value of --color.
