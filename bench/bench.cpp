@@ -80,12 +80,25 @@ std::vector<fs::path> dumps(const std::string& fixtures) {
   return all;
 }
 
+// " 0x00000001/0 on 0: 2x, ..." for the repeated CPUID executions of a run.
+std::string describe_repeats(const run_trace& t) {
+  std::string text;
+  for (const auto& [key, n] : t.repeats) {
+    const auto& [cpu, leaf, subleaf] = key;
+    char item[64];
+    std::snprintf(item, sizeof item, " 0x%08X/%u on %d: %ux", leaf, subleaf, cpu, n);
+    text += item;
+  }
+  return text;
+}
+
 void print_counts(const std::vector<fs::path>& files) {
   std::printf("CPUID executions / bindings per output, counted through the platform seam on\n");
   std::printf("replayed dumps (repeated: executions of a (processor, leaf, subleaf) already\n");
   std::printf("executed in the same run)\n\n");
   std::printf("%-36s %5s %15s %15s %15s %9s\n", "dump", "cpus", "report", "--debug", "--raw",
               "repeated");
+  std::string details;
   for (const fs::path& file : files) {
     std::string error;
     auto tables = wafertop::parse_dump(read_file(file), error);
@@ -93,17 +106,25 @@ void print_counts(const std::vector<fs::path>& files) {
     const std::size_t cpus = tables->size();
     std::printf("%-36s %5zu", file.stem().string().c_str(), cpus);
     uint64_t repeated = 0;
+    std::string repeats;
     for (const mode& m : MODES) {
       const run_trace t = wafertop::bench::trace_run(
           std::make_unique<wafertop::table_platform>(*tables), m.options);
       const std::string cell = std::to_string(t.cpuid_count) + " / " +
                                std::to_string(t.bind_count) + (t.status == 0 ? "" : " !");
       std::printf(" %15s", cell.c_str());
-      if (m.options.empty()) repeated = t.repeated;
+      if (m.options.empty()) {
+        repeated = t.repeated;
+        repeats = describe_repeats(t);
+      }
     }
     std::printf(" %9llu\n", static_cast<unsigned long long>(repeated));
+    if (!repeats.empty()) details += "  " + file.stem().string() + ":" + repeats + "\n";
   }
-  std::printf("(\"!\": the run ended with status 1)\n\n");
+  std::printf("(\"!\": the run ended with status 1)\n");
+  if (!details.empty())
+    std::printf("Repeated in the report (leaf/subleaf on processor: times):\n%s", details.c_str());
+  std::printf("\n");
 }
 
 std::vector<int> affinity_cpus(cpu_set_t& saved) {
@@ -217,9 +238,20 @@ const timed& find(const std::vector<timed>& list, const std::string& label) {
   std::abort();
 }
 
+// The first three fields of /proc/loadavg: other work on the machine slows
+// the bindings most (a processor must be free before the process moves there).
+std::string load_average() {
+  std::string text = read_file("/proc/loadavg");
+  std::size_t end = 0;
+  for (int field = 0; field < 3 && end != std::string::npos; ++field)
+    end = text.find(' ', end + (field > 0 ? 1 : 0));
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
 void print_times(const std::vector<timed>& list, int runs) {
   std::printf("Whole-process wall time, %d runs each, interleaved, output to /dev/null;\n", runs);
-  std::printf("peak resident memory of the process (largest of 3 runs)\n\n");
+  std::printf("peak resident memory of the process (largest of 3 runs); load average %s\n\n",
+              load_average().c_str());
   std::printf("%-22s %10s %10s %10s %12s %7s\n", "command", "median ms", "mean ms", "min ms",
               "max RSS KiB", "status");
   for (const timed& c : list) {
@@ -276,6 +308,7 @@ int main(int argc, char** argv) {
   const fs::path dir = dir_template;
   const host_traces h = trace_host(dir);
   std::vector<timed> list = commands(h);
+  std::printf("Load average before timing: %s\n\n", load_average().c_str());
   run_all(list, s.runs, fs::read_symlink("/proc/self/exe").string());
   print_times(list, s.runs);
   print_ratios(list);
