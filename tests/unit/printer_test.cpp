@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
 #include "report/layout.hpp"
 #include "report/printer.hpp"
 #include "support/fake_machine.hpp"
+#include "support/streams.hpp"
 
 namespace wafertop {
 namespace {
@@ -161,9 +161,10 @@ TEST(PrintReport, UnknownTerminalSizeLaysOutFor1024ColumnsAfterAWarning) {
   const report quiet = print(amd_cpu(), std::nullopt);
   EXPECT_EQ(quiet.err, "");
   EXPECT_EQ(quiet.lines.size(), 21u);  // the long logo
-  set_verbosity(true);
-  const report verbose = print(amd_cpu(), std::nullopt);
-  set_verbosity(false);
+  const report verbose = [] {
+    const test::verbose_scope verbose_mode;
+    return print(amd_cpu(), std::nullopt);
+  }();
   EXPECT_EQ(verbose.err, "[WARNING]: get_terminal_size: ioctl TIOCGWINSZ failed\n");
 }
 
