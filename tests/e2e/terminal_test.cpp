@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.hpp"
+
 // The real program on this machine's processor, in a pseudo-terminal of a given
 // size, as a user at a terminal runs it.
 namespace wafertop {
 namespace {
 
 struct terminal_run {
-  std::string out;  // everything the terminal received
+  bool opened = false;  // a pseudo-terminal could be had
+  std::string out;      // everything the terminal received
   int status = -1;
 };
 
@@ -30,6 +33,7 @@ terminal_run run_in_terminal(unsigned short columns, unsigned short rows) {
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) return run;
+  run.opened = true;
   if (pid == 0) {
     // Only standard output goes to the terminal: the diagnostics are not the
     // report's to fit.
@@ -100,18 +104,16 @@ layout layout_of(const std::vector<std::string>& lines) {
 }
 
 bool is_supported_vendor() {
-  unsigned eax = 0;
-  unsigned ebx = 0;
-  unsigned ecx = 0;
-  unsigned edx = 0;
-  __asm__("cpuid" : "=a"(eax), "=b"(ebx), "=c"(ecx), "=d"(edx) : "a"(0), "c"(0));
-  return (ebx == 0x756E6547 && edx == 0x49656E69 && ecx == 0x6C65746E) ||  // GenuineIntel
-         (ebx == 0x68747541 && edx == 0x69746E65 && ecx == 0x444D4163);    // AuthenticAMD
+  const cpuid_regs r = make_host_platform()->cpuid(0, 0);
+  // CPUID.0: EBX, EDX, ECX hold the vendor string.
+  return (r.ebx == 0x756E6547 && r.edx == 0x49656E69 && r.ecx == 0x6C65746E) ||  // GenuineIntel
+         (r.ebx == 0x68747541 && r.edx == 0x69746E65 && r.ecx == 0x444D4163);    // AuthenticAMD
 }
 
 TEST(RealTerminal, FancyReportFittedToTheTerminal) {
   if (!is_supported_vendor()) GTEST_SKIP() << "this processor's vendor has no report";
   const terminal_run wide = run_in_terminal(200, 50);
+  if (!wide.opened) GTEST_SKIP() << "no pseudo-terminal on this machine";
   ASSERT_EQ(wide.status, 0) << wide.out;
   EXPECT_NE(wide.out.find("\x1b[m"), std::string::npos) << "fancy style on a terminal";
   const layout w = layout_of(visible_lines(wide.out));

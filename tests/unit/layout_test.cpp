@@ -97,7 +97,7 @@ TEST(PrintLogoAndFields, CutsLabelThenGapThenValueAtTheTextSpace) {
 
 report_state coloured_state() {
   report_state state;
-  state.logo.art = "$C1#@ $C2%% ";
+  state.logo.art = "$C1#@ $C2%$CR% ";
   state.logo.width = 3;
   state.logo.height = 2;
   state.logo.art_colors = {"<1>", "<2>", "<3>"};
@@ -111,7 +111,7 @@ TEST(PrintLogoAndFields, CharacterDrawingWritesMarkupsAndResets) {
   EXPECT_EQ(print(coloured_state(), 20, 5),
             "\n"
             "<1>#@ <R><L>Name:<R> <V>xyz<R>\n"
-            "<2>%% <R>\n"
+            "<2>%<R>% <R>\n"
             "\n");
 }
 
@@ -126,7 +126,7 @@ TEST(PrintLogoAndFields, BlockDrawingPaintsCellsAndSkipsMarkups) {
 }
 
 TEST(PrintLogoAndFields, EscapesAreWrittenWhenTheTextIsCutAway) {
-  EXPECT_EQ(print(coloured_state(), -1, 5), "\n<1>#@ <R><L><R><V><R>\n<2>%% <R>\n\n");
+  EXPECT_EQ(print(coloured_state(), -1, 5), "\n<1>#@ <R><L><R><V><R>\n<2>%<R>% <R>\n\n");
 }
 
 TEST(PrintLogoAndFields, AFieldWithoutValueShowsItsLabelAlone) {

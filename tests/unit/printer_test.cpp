@@ -157,6 +157,19 @@ TEST(PrintReport, LogoAndLabelsFollowTheWidth) {
   EXPECT_TRUE(found);
 }
 
+TEST(PrintReport, RocketLakeGetsTheNewerIntelLogo) {
+  cpu_record cpu = amd_cpu();
+  cpu.vendor = VENDOR_INTEL;
+  cpu.name = "Intel Test";
+  for (const auto& [code, width] :
+       {std::pair{UA_ROCKET_LAKE, 57u}, std::pair{UA_COMET_LAKE, 62u}}) {
+    cpu.uarch.code = code;
+    const report r = print(cpu, std::nullopt);
+    EXPECT_EQ(r.lines.size(), (width == 57u ? 14u : 19u) + 2) << width;
+    EXPECT_EQ(labels_of(r, width).front(), "Name:") << width;
+  }
+}
+
 TEST(PrintReport, UnknownTerminalSizeLaysOutFor1024ColumnsAfterAWarning) {
   const report quiet = print(amd_cpu(), std::nullopt);
   EXPECT_EQ(quiet.err, "");
