@@ -115,7 +115,8 @@ TEST(RealTerminal, FancyReportFittedToTheTerminal) {
   const terminal_run wide = run_in_terminal(200, 50);
   if (!wide.opened) GTEST_SKIP() << "no pseudo-terminal on this machine";
   ASSERT_EQ(wide.status, 0) << wide.out;
-  EXPECT_NE(wide.out.find("\x1b[m"), std::string::npos) << "fancy style on a terminal";
+  // Fancy: the long logo drawn in background-coloured cells.
+  EXPECT_NE(wide.out.find(";1m \x1b[m"), std::string::npos) << wide.out;
   const layout w = layout_of(visible_lines(wide.out));
   // The long logos are 62 (AMD, older Intel) or 57 (newer Intel) columns wide.
   EXPECT_TRUE(w.name_column == 62 || w.name_column == 57) << w.name_column;
