@@ -14,6 +14,7 @@
 #include "cli/scanner.hpp"
 #include "harness/program_input.hpp"
 #include "platform/platform.hpp"
+#include "report/logo.hpp"
 #include "run.hpp"
 
 namespace wafertop::fuzz {
@@ -28,6 +29,18 @@ class discard_sink final : public stream_sink {
 };
 
 discard_sink sink;
+
+// Keeps standard output while it lives (the report, to check its width).
+class capture_sink final : public stream_sink {
+ public:
+  capture_sink() { set_stream_sink(this); }
+  ~capture_sink() override { set_stream_sink(&sink); }
+  capture_sink(const capture_sink&) = delete;
+  capture_sink& operator=(const capture_sink&) = delete;
+  void write_out(std::string_view bytes) override { out.append(bytes); }
+  void write_err(std::string_view bytes) override { sink.write_err(bytes); }
+  std::string out;
+};
 
 [[noreturn]] void broken(const char* what) {
   std::fprintf(stderr, "fuzz harness: %s\n", what);
@@ -126,6 +139,40 @@ void scan_directly(std::vector<std::string> args, uint8_t mode) {
   if (av.argv()[av.argc()] != nullptr) broken("the terminating null moved");
 }
 
+// Columns a line takes on a terminal: its bytes less the SGR escape sequences
+// (ESC '[' parameters final) the styles write.
+std::size_t visible_columns(std::string_view line) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+      i += 2;
+      while (i < line.size() && (line[i] < 0x40 || line[i] > 0x7E))
+        ++i;
+      continue;
+    }
+    ++columns;
+  }
+  return columns;
+}
+
+// Every line of the report ends at the terminal's right edge, except that the
+// logo's rows are written whole on a terminal narrower than the logo (and a
+// logo of width 0 still writes one blank).
+void check_report_width(const std::string& out, int32_t terminal_width) {
+  int32_t widest_logo = 0;
+  for (std::size_t id = 0; id < LOGO_COUNT; ++id)
+    widest_logo = std::max(widest_logo, catalogue_logo(static_cast<logo_id>(id)).width);
+  const auto limit = static_cast<std::size_t>(std::max(terminal_width + 1, widest_logo));
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    if (visible_columns(std::string_view(out).substr(start, end - start)) > limit)
+      broken("a report line runs past the terminal's right edge");
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 void discard_output() {
@@ -210,9 +257,12 @@ void fuzz_program(const uint8_t* data, std::size_t size) {
   };
   run_on_fresh_machine({"--debug"});
   run_on_fresh_machine({"--raw"});
-  run_on_fresh_machine({});
-  for (const char* style : {"fancy", "retro", "legacy"})
-    run_on_fresh_machine({"--style", style});
+  for (const char* style : {"", "fancy", "retro", "legacy"}) {
+    capture_sink report;
+    run_on_fresh_machine(*style == 0 ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"--style", style});
+    if (in.platform.terminal) check_report_width(report.out, in.platform.terminal->width);
+  }
 }
 
 }  // namespace wafertop::fuzz
