@@ -141,6 +141,13 @@ TEST(FuzzEncoding, HeaderChoosesTheRun) {
                                           "--color",
                                           "1,2,3:40,50,60:7,8,9:100,110,120:200,210,220"};
   EXPECT_EQ(in.common_args, expected);
+  EXPECT_FALSE(in.no_color);
+  EXPECT_FALSE(in.dumb_terminal);
+  const uint8_t environment[] = {0, 0, 0, 0, 0, 0, 4 | 8, 0};
+  const auto with_env = wafertop::fuzz::decode_program_input(environment, sizeof environment);
+  EXPECT_TRUE(with_env.no_color);
+  EXPECT_TRUE(with_env.dumb_terminal);
+  EXPECT_TRUE(with_env.common_args.empty());
 }
 
 }  // namespace

@@ -248,6 +248,12 @@ void fuzz_color_value(const uint8_t* data, std::size_t size) {
 void fuzz_program(const uint8_t* data, std::size_t size) {
   discard_output();
   const program_input in = decode_program_input(data, size);
+  if (in.no_color) {
+    setenv("NO_COLOR", "1", 1);
+  } else {
+    unsetenv("NO_COLOR");
+  }
+  setenv("TERM", in.dumb_terminal ? "dumb" : "xterm-256color", 1);
   auto run_on_fresh_machine = [&in](std::vector<std::string> mode) {
     install_platform(std::make_unique<table_platform>(in.processors, in.platform));
     std::vector<std::string> args{"wafertop"};

@@ -105,6 +105,8 @@ program_input decode_program_input(const uint8_t* data, std::size_t size) {
   const int32_t columns = h[4] | h[5] << 8;
   if (columns != 0) in.platform.terminal = terminal_size{columns, 24};
   in.common_args = common_args(flags, h[3], h[6]);
+  in.no_color = (h[6] & 4) != 0;
+  in.dumb_terminal = (h[6] & 8) != 0;
   return in;
 }
 
@@ -166,7 +168,7 @@ std::vector<std::array<uint8_t, HEADER_SIZE>> seed_headers() {
   constexpr uint8_t F_WIDE = FLAG_ESCAPES | FLAG_VERBOSE;
   constexpr uint8_t F_NARROW = FLAG_REFUSE_BIND | FLAG_LOGO_SHORT | FLAG_FULL_NAME | FLAG_VERBOSE;
   constexpr uint8_t F_ODD = FLAG_ESCAPES | FLAG_LOGO_LONG | FLAG_IGNORE_SUBLEAF;
-  //        cpus flags     refused colour columns   intel-logo vendor
+  //        cpus flags     refused colour columns   logo, env  vendor
   return {
       {{0, 0, 0, 0, 0, 0, 0, 0}},
       {{0, F_WIDE, 0, 1, 200, 0, 1, 0}},

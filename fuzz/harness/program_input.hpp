@@ -20,7 +20,8 @@
 //   3       1     colour option: 0 none, 1 intel, 2 intel-new, 3 amd, 4 ibm,
 //                 5 arm, 6 a custom scheme, 7 a custom scheme out of range
 //   4       2     terminal columns, little endian; 0: the size cannot be read
-//   6       1     Intel logo option: bit 0 --logo-intel-new, bit 1 --logo-intel-old
+//   6       1     bit 0 --logo-intel-new, bit 1 --logo-intel-old; environment:
+//                 bit 2 NO_COLOR=1, bit 3 TERM=dumb (else TERM=xterm-256color)
 //   7       1     vendor of leaf 0: 1 GenuineIntel, 2 AuthenticAMD, other: as given
 //   8...    19    rows: processor (0xFF: every processor, else modulo the count),
 //                 leaf code, subleaf, EAX, EBX, ECX, EDX (little endian)
@@ -51,6 +52,8 @@ struct program_input {
   table_platform_options platform;
   // The program's options shared by every run of this input (after the path).
   std::vector<std::string> common_args;
+  bool no_color = false;
+  bool dumb_terminal = false;
 };
 
 program_input decode_program_input(const uint8_t* data, std::size_t size);
@@ -71,8 +74,8 @@ std::optional<std::vector<uint8_t>> encode_dump(const std::string& dump_text,
 namespace wafertop::fuzz {
 
 // The runs a seed dump is tried with: no terminal; a wide terminal with escape
-// processing, colours and warnings; a narrow one with a refused binding; and
-// leaves that ignore the subleaf.
+// processing, colours and warnings; a narrow dumb one with a refused binding;
+// and leaves that ignore the subleaf, with NO_COLOR.
 std::vector<std::array<uint8_t, HEADER_SIZE>> seed_headers();
 
 }  // namespace wafertop::fuzz
