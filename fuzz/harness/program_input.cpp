@@ -168,13 +168,15 @@ std::vector<std::array<uint8_t, HEADER_SIZE>> seed_headers() {
   constexpr uint8_t F_WIDE = FLAG_ESCAPES | FLAG_VERBOSE;
   constexpr uint8_t F_NARROW = FLAG_REFUSE_BIND | FLAG_LOGO_SHORT | FLAG_FULL_NAME | FLAG_VERBOSE;
   constexpr uint8_t F_ODD = FLAG_ESCAPES | FLAG_LOGO_LONG | FLAG_IGNORE_SUBLEAF;
+  // clang-format off
   //        cpus flags     refused colour columns   logo, env  vendor
   return {
-      {{0, 0, 0, 0, 0, 0, 0, 0}},
-      {{0, F_WIDE, 0, 1, 200, 0, 1, 0}},
-      {{0, F_NARROW, 1, 6, 40, 0, 2, 0}},
-      {{0, F_ODD, 0, 3, 80, 0, 3, 0}},
+      {{0,   0,        0,      0,     0,   0,       0,         0}},
+      {{0,   F_WIDE,   0,      1,     200, 0,       1,         0}},
+      {{0,   F_NARROW, 1,      6,     40,  0,       2 | 8,     0}},
+      {{0,   F_ODD,    0,      3,     80,  0,       3 | 4,     0}},
   };
+  // clang-format on
 }
 
 }  // namespace wafertop::fuzz
