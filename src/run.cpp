@@ -102,9 +102,11 @@ void print_help(const char* program_path) {
       out_printf("      --%s %*s %s\n", name, pad, "", row.text);
     }
   }
-  for (const char* line : help_tail) out_write(line);
+  for (const char* line : help_tail)
+    out_write(line);
   out_printf("    Report bugs to %s\n", build::ISSUE_URL);
-  for (const char* line : help_note) out_write(line);
+  for (const char* line : help_note)
+    out_write(line);
   out_printf("    For peak performance measurement see: %s\n", build::PEAK_TOOL_URL);
 }
 

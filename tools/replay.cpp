@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
 
   // The program's own command line: its path, then everything after DUMP.
   std::vector<char*> args{argv[0]};
-  for (int i = inv->first_program_arg; i < argc; ++i) args.push_back(argv[i]);
+  for (int i = inv->first_program_arg; i < argc; ++i)
+    args.push_back(argv[i]);
   args.push_back(nullptr);
   const int status = wafertop::run_program(static_cast<int>(args.size() - 1), args.data());
   wafertop::flush_stdout();

@@ -2,5 +2,7 @@
 
 // PLACEHOLDER until the colour parser lands.
 namespace wafertop {
-bool parse_color_scheme(const char*, color_scheme&) { return false; }
+bool parse_color_scheme(const char*, color_scheme&) {
+  return false;
+}
 }  // namespace wafertop

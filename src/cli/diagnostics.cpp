@@ -26,7 +26,8 @@ void emit(const char* prefix, const char* fmt, va_list args) {
   // No allocation here: this also reports a failed allocation.
   char line[MESSAGE_BUFFER_SIZE + 16];
   const int n = std::snprintf(line, sizeof line, "%s%s\n", prefix, buffer);
-  if (n > 0) err_write(std::string_view(line, std::min(static_cast<std::size_t>(n), sizeof line - 1)));
+  if (n > 0)
+    err_write(std::string_view(line, std::min(static_cast<std::size_t>(n), sizeof line - 1)));
 }
 
 [[noreturn]] void allocation_failed() {
@@ -38,9 +39,13 @@ void emit(const char* prefix, const char* fmt, va_list args) {
 
 }  // namespace
 
-void set_verbosity(bool verbose) { verbosity = verbose ? 1 : 0; }
+void set_verbosity(bool verbose) {
+  verbosity = verbose ? 1 : 0;
+}
 
-bool verbose_enabled() { return verbosity == 1; }
+bool verbose_enabled() {
+  return verbosity == 1;
+}
 
 void report_warning(const char* fmt, ...) {
   if (verbosity != 1) return;
@@ -67,9 +72,12 @@ void report_internal_error(const char* fmt, ...) {
                               "Please, create a new issue with this error message and the output "
                               "of 'wafertop --debug' on %s\n",
                               build::ISSUE_URL);
-  if (n > 0) err_write(std::string_view(line, std::min(static_cast<std::size_t>(n), sizeof line - 1)));
+  if (n > 0)
+    err_write(std::string_view(line, std::min(static_cast<std::size_t>(n), sizeof line - 1)));
 }
 
-void install_allocation_failure_handler() { std::set_new_handler(allocation_failed); }
+void install_allocation_failure_handler() {
+  std::set_new_handler(allocation_failed);
+}
 
 }  // namespace wafertop

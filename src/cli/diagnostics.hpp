@@ -23,7 +23,11 @@ void report_internal_error(const char* fmt, ...) __attribute__((format(printf, 1
 // and status 1 (std::set_new_handler).
 void install_allocation_failure_handler();
 
-constexpr int32_t max_int(int32_t a, int32_t b) { return a > b ? a : b; }
-constexpr int32_t min_int(int32_t a, int32_t b) { return a < b ? a : b; }
+constexpr int32_t max_int(int32_t a, int32_t b) {
+  return a > b ? a : b;
+}
+constexpr int32_t min_int(int32_t a, int32_t b) {
+  return a < b ? a : b;
+}
 
 }  // namespace wafertop

@@ -26,8 +26,8 @@ enum option_id : int32_t {
 inline constexpr std::size_t OPTION_COUNT = 12;
 
 inline constexpr std::array<const char*, OPTION_COUNT> option_names{
-    "style",     "color",      "help",           "raw",            "full-cpu-name", "logo-long",
-    "logo-short", "logo-intel-new", "logo-intel-old", "debug",      "verbose",       "version"};
+    "style",      "color",          "help",           "raw",   "full-cpu-name", "logo-long",
+    "logo-short", "logo-intel-new", "logo-intel-old", "debug", "verbose",       "version"};
 
 // The logo options' short values are the control characters 1 to 4: nobody
 // types them; they are the values the scanner returns for the long forms.

@@ -2,8 +2,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cpuid.h>
+#include <cerrno>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -16,8 +16,7 @@ namespace {
 // A CPU set sized at run time, so machines with more than CPU_SETSIZE CPUs work.
 class cpu_set {
  public:
-  explicit cpu_set(std::size_t count)
-      : set_(CPU_ALLOC(count)), bytes_(CPU_ALLOC_SIZE(count)) {
+  explicit cpu_set(std::size_t count) : set_(CPU_ALLOC(count)), bytes_(CPU_ALLOC_SIZE(count)) {
     if (set_ != nullptr) CPU_ZERO_S(bytes_, set_);
   }
   ~cpu_set() {
@@ -89,6 +88,8 @@ class linux_platform final : public platform {
 
 }  // namespace
 
-std::unique_ptr<platform> make_host_platform() { return std::make_unique<linux_platform>(); }
+std::unique_ptr<platform> make_host_platform() {
+  return std::make_unique<linux_platform>();
+}
 
 }  // namespace wafertop

@@ -18,6 +18,8 @@ platform& current_platform() {
   return *p;
 }
 
-void install_platform(std::unique_ptr<platform> p) { installed() = std::move(p); }
+void install_platform(std::unique_ptr<platform> p) {
+  installed() = std::move(p);
+}
 
 }  // namespace wafertop

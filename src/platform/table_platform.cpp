@@ -25,8 +25,7 @@ cpuid_regs cpuid_table::get(uint32_t leaf, uint32_t subleaf) const {
   return it != rows_.end() && it->first == k ? it->second : cpuid_regs{};
 }
 
-table_platform::table_platform(std::vector<cpuid_table> processors,
-                               table_platform_options options)
+table_platform::table_platform(std::vector<cpuid_table> processors, table_platform_options options)
     : processors_(std::move(processors)), options_(std::move(options)) {
   if (processors_.empty()) processors_.emplace_back();
 }
@@ -52,8 +51,10 @@ bool table_platform::bind_to_processor(int32_t i) {
 namespace {
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+    s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -70,7 +71,8 @@ bool take_hex(std::string_view& s, uint32_t& value) {
 
 bool take_blanks(std::string_view& s) {
   const std::size_t before = s.size();
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    s.remove_prefix(1);
   return s.size() != before;
 }
 

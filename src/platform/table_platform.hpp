@@ -42,8 +42,7 @@ struct table_platform_options {
 
 class table_platform final : public platform {
  public:
-  explicit table_platform(std::vector<cpuid_table> processors,
-                          table_platform_options options = {});
+  explicit table_platform(std::vector<cpuid_table> processors, table_platform_options options = {});
 
   cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override;
   int32_t logical_processor_count() override;

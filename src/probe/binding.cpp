@@ -4,8 +4,12 @@
 
 namespace wafertop {
 
-bool bind_to_processor(int32_t i) { return current_platform().bind_to_processor(i); }
+bool bind_to_processor(int32_t i) {
+  return current_platform().bind_to_processor(i);
+}
 
-int32_t logical_processor_total() { return current_platform().logical_processor_count(); }
+int32_t logical_processor_total() {
+  return current_platform().logical_processor_count();
+}
 
 }  // namespace wafertop

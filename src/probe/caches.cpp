@@ -2,5 +2,7 @@
 
 // PLACEHOLDER until cache detection lands.
 namespace wafertop {
-std::optional<cache_record> probe_caches(const cpu_record&) { return cache_record{}; }
+std::optional<cache_record> probe_caches(const cpu_record&) {
+  return cache_record{};
+}
 }  // namespace wafertop

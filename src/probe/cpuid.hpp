@@ -22,6 +22,8 @@ constexpr uint32_t bits(uint32_t value, unsigned hi, unsigned lo) {
   const uint32_t mask = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
   return (value >> lo) & mask;
 }
-constexpr bool bit(uint32_t value, unsigned n) { return ((value >> n) & 1u) != 0; }
+constexpr bool bit(uint32_t value, unsigned n) {
+  return ((value >> n) & 1u) != 0;
+}
 
 }  // namespace wafertop

@@ -21,11 +21,13 @@ void missing_std_leaf(const char* what, uint32_t needed, uint32_t max) {
 }
 
 void missing_ext_leaf(const char* what, uint32_t needed, uint32_t max) {
-  report_warning("Can't read %s from cpuid (needed extended level is 0x%.8X, max is 0x%.8X)",
-                 what, needed, max);
+  report_warning("Can't read %s from cpuid (needed extended level is 0x%.8X, max is 0x%.8X)", what,
+                 needed, max);
 }
 
-bool read_vendor(cpu_record& cpu) {
+}  // namespace
+
+bool probe_vendor(cpu_record& cpu) {
   // CPUID.0: EAX is the highest standard leaf; EBX, EDX, ECX spell the vendor.
   const cpuid_regs r = cpuid_query(0, 0);
   cpu.max_std_level = r.eax;
@@ -42,7 +44,7 @@ bool read_vendor(cpu_record& cpu) {
   return true;
 }
 
-void read_features(cpu_record& cpu) {
+void probe_features(cpu_record& cpu) {
   feature_flags& f = cpu.features;
   if (cpu.max_std_level >= 1) {
     const cpuid_regs r = cpuid_query(1, 0);
@@ -70,13 +72,21 @@ void read_features(cpu_record& cpu) {
   }
 }
 
-}  // namespace
+void probe_name(cpu_record& cpu) {
+  if (cpu.max_ext_level >= 0x80000004) {
+    cpu.name = read_brand_string();
+  } else {
+    cpu.name = STRING_UNKNOWN;
+    missing_ext_leaf("cpu name", 0x80000004, cpu.max_ext_level);
+  }
+}
 
 std::string trim_brand_string(const std::string& raw) {
   std::string name;
   std::size_t i = 0;
   const std::size_t end = raw.find('\0') == std::string::npos ? raw.size() : raw.find('\0');
-  while (i < end && raw[i] == ' ') ++i;
+  while (i < end && raw[i] == ' ')
+    ++i;
   for (; i < end; ++i) {
     if (raw[i] == ' ' && i + 1 < end && raw[i + 1] == ' ') continue;
     name.push_back(raw[i]);
@@ -94,19 +104,16 @@ std::string read_brand_string() {
   return trim_brand_string(raw);
 }
 
-int64_t max_frequency_of(const frequency_record& freq) { return freq.max_mhz; }
+int64_t max_frequency_of(const frequency_record& freq) {
+  return freq.max_mhz;
+}
 
 std::optional<cpu_record> probe_cpu() {
   cpu_record cpu;
-  if (!read_vendor(cpu)) return std::nullopt;
+  if (!probe_vendor(cpu)) return std::nullopt;
   cpu.max_ext_level = cpuid_query(0x80000000, 0).eax;
-  read_features(cpu);
-  if (cpu.max_ext_level >= 0x80000004) {
-    cpu.name = read_brand_string();
-  } else {
-    cpu.name = STRING_UNKNOWN;
-    missing_ext_leaf("cpu name", 0x80000004, cpu.max_ext_level);
-  }
+  probe_features(cpu);
+  probe_name(cpu);
   cpu.uarch = identify_uarch(cpu);
   cpu.frequency = probe_frequency(cpu);
   std::optional<cache_record> cach = probe_caches(cpu);

@@ -13,6 +13,14 @@ namespace wafertop {
 // an unknown vendor, or when the caches or the topology cannot be established.
 std::optional<cpu_record> probe_cpu();
 
+// The steps of probe_cpu, in its order.
+// Leaf 0: levels and vendor; false (after the error) for an unknown vendor.
+bool probe_vendor(cpu_record& cpu);
+// Leaves 1, 7 and 0x80000001 (features, hypervisor, topology extensions).
+void probe_features(cpu_record& cpu);
+// The brand string, or "Unknown" without leaf 0x80000004.
+void probe_name(cpu_record& cpu);
+
 // The brand string of leaves 0x80000002-4, leading spaces dropped and runs of
 // spaces shrunk to one.
 std::string read_brand_string();

@@ -15,7 +15,8 @@ uint32_t pack4(std::string_view text, std::size_t offset) {
 }
 
 fake_machine& fake_machine::all(uint32_t leaf, uint32_t subleaf, cpuid_regs r) {
-  for (auto& cpu : cpus_) cpu.set(leaf, subleaf, r);
+  for (auto& cpu : cpus_)
+    cpu.set(leaf, subleaf, r);
   return *this;
 }
 

@@ -35,7 +35,8 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
 
 }  // namespace
 
-process_result run_process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+process_result run_process(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& env,
                            const std::vector<std::string>& unset) {
   process_result result;
   int out_pipe[2];
@@ -49,13 +50,15 @@ process_result run_process(const std::vector<std::string>& argv, const std::vect
     dup2(err_pipe[1], STDERR_FILENO);
     close(out_pipe[0]);
     close(err_pipe[0]);
-    for (const auto& name : unset) unsetenv(name.c_str());
+    for (const auto& name : unset)
+      unsetenv(name.c_str());
     for (const auto& entry : env) {
       const auto eq = entry.find('=');
       setenv(entry.substr(0, eq).c_str(), eq == std::string::npos ? "" : entry.c_str() + eq + 1, 1);
     }
     std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());
     _exit(127);

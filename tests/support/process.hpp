@@ -31,7 +31,8 @@ std::string test_data(const std::string& name);
 
 }  // namespace wafertop::test
 
-#define WAFERTOP_REQUIRE_FIXTURE(var, name)                                                 \
-  const std::string var = ::wafertop::test::fixture(name);                                  \
-  if (var.empty()) GTEST_SKIP() << "fixture " << (name) << " not found in " WAFERTOP_FIXTURES_DIR \
-                                << " (set WAFERTOP_FIXTURES_DIR)"
+#define WAFERTOP_REQUIRE_FIXTURE(var, name)                                      \
+  const std::string var = ::wafertop::test::fixture(name);                       \
+  if (var.empty())                                                               \
+  GTEST_SKIP() << "fixture " << (name) << " not found in " WAFERTOP_FIXTURES_DIR \
+               << " (set WAFERTOP_FIXTURES_DIR)"

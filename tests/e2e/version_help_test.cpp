@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "build_config.hpp"
+#include "support/process.hpp"
+
+namespace wafertop::test {
+namespace {
+
+std::string expected_help(const std::string& program) {
+  return "Usage: " + program +
+         " [OPTION]...\n"
+         "Simple yet fancy CPU architecture fetching tool\n"
+         "\n"
+         "Options: \n"
+         "  -c, --color           Set the color scheme (by default, wafertop uses the system "
+         "color scheme)\n"
+         "  -s, --style           Set the style of CPU art\n"
+         "  -d, --debug           Prints CPU model and cpuid levels (debug purposes)\n"
+         "      --logo-short      Shows the short version of the logo\n"
+         "      --logo-long       Shows the long version of the logo\n"
+         "  -v, --verbose         Prints extra information (if available) about how wafertop "
+         "tried fetching information\n"
+         "      --logo-intel-old  Show the old Intel logo\n"
+         "      --logo-intel-new  Show the new Intel logo\n"
+         "  -F, --full-cpu-name   Show the full CPU name (do not abbreviate it)\n"
+         "  -r, --raw             Prints raw cpuid data\n"
+         "  -h, --help            Prints this help and exit\n"
+         "  -V, --version         Prints wafertop version and exit\n"
+         "\n"
+         "COLORS: \n"
+         "  * \"intel\":     Use Intel default color scheme \n"
+         "  * \"amd\":       Use AMD default color scheme \n"
+         "  * \"ibm\",       Use IBM default color scheme \n"
+         "  * \"arm\":       Use ARM default color scheme \n"
+         "  * custom:      If color argument do not match \"intel\", \"amd\", \"ibm\" or \"arm\", "
+         "a custom scheme can be specified.\n"
+         "                 4 colors must be given in RGB with the format: R,G,B:R,G,B:...\n"
+         "                 The first 2 colors are the CPU art color and the next 2 colors are "
+         "the text colors\n"
+         "\n"
+         "STYLES: \n"
+         "  * \"fancy\":     Default style\n"
+         "  * \"retro\":     Old wafertop style\n"
+         "  * \"legacy\":    Fallback style for terminals that do not support colors\n"
+         "\n"
+         "EXAMPLES: \n"
+         "  Run wafertop with Intel color scheme:\n"
+         "    ./wafertop --color intel\n"
+         "  Run wafertop with a custom color scheme:\n"
+         "    ./wafertop --color 239,90,45:210,200,200:100,200,45:0,200,200\n"
+         "\n"
+         "BUGS: \n"
+         "    Report bugs to " +
+         std::string(build::ISSUE_URL) +
+         "\n"
+         "\n"
+         "NOTE: \n"
+         "    Peak performance information is NOT accurate. wafertop computes peak performance "
+         "using the max\n"
+         "    frequency. However, to properly compute peak performance, you need to know the "
+         "frequency of the\n"
+         "    CPU running AVX code, which is not be fetched by wafertop since it depends on each "
+         "specific CPU.\n"
+         "    For peak performance measurement see: " +
+         std::string(build::PEAK_TOOL_URL) + "\n";
+}
+
+constexpr const char* VERSION_LINE = "wafertop v0.99 (Linux x86_64 build)\n";
+
+TEST(VersionAndHelp, OnThisMachine) {
+  for (const char* opt : {"--version", "-V"}) {
+    const process_result r = run_process({WAFERTOP_BIN, opt});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, VERSION_LINE);
+    EXPECT_EQ(r.err, "");
+  }
+  for (const char* opt : {"--help", "-h"}) {
+    const process_result r = run_process({WAFERTOP_BIN, opt});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected_help(WAFERTOP_BIN));
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(VersionAndHelp, UnderReplay) {
+  const std::string dump = test_data("amd-epyc-milan-kvm-15vcpu.dump");
+  process_result r = replay({dump, "--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, VERSION_LINE);
+  r = replay({dump, "--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, expected_help(WAFERTOP_REPLAY_BIN));
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace wafertop::test

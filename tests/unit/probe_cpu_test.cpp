@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/diagnostics.hpp"
+#include "cli/output.hpp"
+#include "probe/probe_cpu.hpp"
+#include "support/fake_machine.hpp"
+
+namespace wafertop {
+namespace {
+
+using test::AMD;
+using test::fake_machine;
+using test::INTEL;
+
+struct verbose_scope {
+  verbose_scope() { set_verbosity(true); }
+  ~verbose_scope() { set_verbosity(false); }
+};
+
+TEST(ProbeCpu, UnknownVendorIsRefused) {
+  fake_machine m;
+  m.vendor("CentaurHauls", 0xD, 0x80000008);
+  auto& p = m.install();
+  stream_capture cap;
+  EXPECT_FALSE(probe_cpu().has_value());
+  EXPECT_EQ(cap.err(), "[ERROR]: Unknown CPU vendor: CentaurHauls\n");
+  EXPECT_EQ(cap.out(), "");
+  EXPECT_EQ(p.cpuid_count(), 1u);  // leaf 0 only
+}
+
+TEST(ProbeCpu, MissingLeavesWarnAndLeaveDefaults) {
+  verbose_scope verbose;
+  fake_machine m;
+  m.vendor(INTEL, 0, 0x80000000);
+  m.all(1, 0, {0, 0, 0xFFFFFFFF, 0xFFFFFFFF});  // not read: level 0
+  m.install();
+  stream_capture cap;
+  cpu_record cpu;
+  ASSERT_TRUE(probe_vendor(cpu));
+  cpu.max_ext_level = 0x80000000;
+  probe_features(cpu);
+  probe_name(cpu);
+  EXPECT_EQ(cap.err(),
+            "[WARNING]: Can't read features information from cpuid (needed level is 0x00000001, "
+            "max is 0x00000000)\n"
+            "[WARNING]: Can't read features information from cpuid (needed level is 0x00000007, "
+            "max is 0x00000000)\n"
+            "[WARNING]: Can't read features information from cpuid (needed extended level is "
+            "0x80000001, max is 0x80000000)\n"
+            "[WARNING]: Can't read cpu name from cpuid (needed extended level is 0x80000004, max "
+            "is 0x80000000)\n");
+  EXPECT_FALSE(cpu.features.sse || cpu.features.avx || cpu.features.fma3 || cpu.features.fma4 ||
+               cpu.features.avx2 || cpu.features.avx512);
+  EXPECT_FALSE(cpu.hypervisor.present);
+  EXPECT_EQ(cpu.name, "Unknown");
+}
+
+TEST(ProbeCpu, LevelSixHasNoLeafSeven) {
+  verbose_scope verbose;
+  fake_machine m;
+  m.vendor(INTEL, 6, 0x80000008);
+  m.all(7, 0, {0, 0xFFFFFFFF, 0, 0});
+  m.install();
+  stream_capture cap;
+  cpu_record cpu;
+  ASSERT_TRUE(probe_vendor(cpu));
+  cpu.max_ext_level = 0x80000008;
+  probe_features(cpu);
+  EXPECT_FALSE(cpu.features.avx2);
+  EXPECT_FALSE(cpu.features.avx512);
+  EXPECT_NE(cap.err().find("(needed level is 0x00000007, max is 0x00000006)"), std::string::npos);
+}
+
+struct feature_case {
+  const char* name;
+  uint32_t leaf;
+  cpuid_regs regs;
+  bool feature_flags::*flag;
+};
+
+class FeatureBits : public ::testing::TestWithParam<feature_case> {};
+
+TEST_P(FeatureBits, EachBitSetsItsFlagAlone) {
+  const feature_case& c = GetParam();
+  fake_machine m;
+  m.vendor(INTEL, 7, 0x80000001);
+  m.all(c.leaf, 0, c.regs);
+  m.install();
+  cpu_record cpu;
+  ASSERT_TRUE(probe_vendor(cpu));
+  cpu.max_ext_level = 0x80000001;
+  probe_features(cpu);
+  feature_flags expected;
+  expected.*(c.flag) = true;
+  const feature_flags& f = cpu.features;
+  EXPECT_EQ(f.avx, expected.avx);
+  EXPECT_EQ(f.avx2, expected.avx2);
+  EXPECT_EQ(f.avx512, expected.avx512);
+  EXPECT_EQ(f.sse, expected.sse);
+  EXPECT_EQ(f.fma3, expected.fma3);
+  EXPECT_EQ(f.fma4, expected.fma4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FeatureBits,
+    ::testing::Values(feature_case{"avx", 1, {0, 0, 1u << 28, 0}, &feature_flags::avx},
+                      feature_case{"sse", 1, {0, 0, 0, 1u << 25}, &feature_flags::sse},
+                      feature_case{"fma3", 1, {0, 0, 1u << 12, 0}, &feature_flags::fma3},
+                      feature_case{"avx2", 7, {0, 1u << 5, 0, 0}, &feature_flags::avx2},
+                      feature_case{"avx512f", 7, {0, 1u << 16, 0, 0}, &feature_flags::avx512},
+                      feature_case{"avx512dq", 7, {0, 1u << 17, 0, 0}, &feature_flags::avx512},
+                      feature_case{"avx512ifma", 7, {0, 1u << 21, 0, 0}, &feature_flags::avx512},
+                      feature_case{"avx512pf", 7, {0, 1u << 26, 0, 0}, &feature_flags::avx512},
+                      feature_case{"avx512er", 7, {0, 1u << 27, 0, 0}, &feature_flags::avx512},
+                      feature_case{"avx512cd", 7, {0, 1u << 28, 0, 0}, &feature_flags::avx512},
+                      feature_case{"avx512bw", 7, {0, 1u << 30, 0, 0}, &feature_flags::avx512},
+                      feature_case{"avx512vl", 7, {0, 1u << 31, 0, 0}, &feature_flags::avx512},
+                      feature_case{"fma4", 0x80000001, {0, 0, 1u << 16, 0}, &feature_flags::fma4}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(ProbeCpu, TopologyExtensionsOnlyOnAmd) {
+  for (const char* vendor : {INTEL, AMD}) {
+    fake_machine m;
+    m.vendor(vendor, 1, 0x80000001);
+    m.all(0x80000001, 0, {0, 0, 1u << 22, 0});
+    m.install();
+    cpu_record cpu;
+    ASSERT_TRUE(probe_vendor(cpu));
+    cpu.max_ext_level = 0x80000001;
+    probe_features(cpu);
+    EXPECT_EQ(cpu.topology_extensions, std::string(vendor) == AMD) << vendor;
+  }
+}
+
+TEST(BrandString, Trimming) {
+  struct {
+    std::string raw;
+    std::string trimmed;
+  } cases[] = {
+      {"   Intel(R)  Core(TM) i7", "Intel(R) Core(TM) i7"},
+      {"AMD EPYC" + std::string(40, ' '), "AMD EPYC "},
+      {std::string(48, ' '), ""},
+      {"a    b", "a b"},
+      {"tab\t\tkept", "tab\t\tkept"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(trim_brand_string(c.raw), c.trimmed) << c.raw;
+}
+
+TEST(BrandString, ReadFromThreeLeaves) {
+  fake_machine m;
+  m.vendor(INTEL, 1, 0x80000004);
+  m.brand("  Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz");
+  m.install();
+  EXPECT_EQ(read_brand_string(), "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz");
+}
+
+TEST(BrandString, ExtendedLevelBelowFourIsUnknown) {
+  verbose_scope verbose;
+  fake_machine m;
+  m.vendor(AMD, 1, 0x80000003);
+  m.brand("AMD Ryzen");
+  m.install();
+  stream_capture cap;
+  cpu_record cpu;
+  cpu.max_ext_level = 0x80000003;
+  probe_name(cpu);
+  EXPECT_EQ(cpu.name, "Unknown");
+  EXPECT_EQ(cap.err(),
+            "[WARNING]: Can't read cpu name from cpuid (needed extended level is 0x80000004, max "
+            "is 0x80000003)\n");
+}
+
+}  // namespace
+}  // namespace wafertop
