@@ -1,6 +1,70 @@
 #include "uarch/peak.hpp"
 
-// PLACEHOLDER until the peak estimate lands.
+#include <algorithm>
+#include <array>
+#include <limits>
+
 namespace wafertop {
-int64_t estimate_peak_flops(const cpu_record&, const topology_record&, int64_t) { return -1; }
+namespace {
+
+// Microarchitectures with two floating-point units per core.
+constexpr std::array TWO_FP_UNITS{
+    UA_HASWELL,      UA_BROADWELL,       UA_KABY_LAKE,    UA_COMET_LAKE,
+    UA_ROCKET_LAKE,  UA_AMBER_LAKE,      UA_WHISKEY_LAKE, UA_SKYLAKE,
+    UA_CASCADE_LAKE, UA_KNIGHTS_LANDING, UA_KNIGHTS_MILL, UA_PALM_COVE,
+    UA_COFFEE_LAKE,  UA_ICE_LAKE,        UA_ZEN2,         UA_ZEN3,
+};
+
+constexpr uint64_t PEAK_MAX = std::numeric_limits<int64_t>::max();
+
+// a × b, or PEAK_MAX when the product would exceed it.
+uint64_t saturating_mul(uint64_t a, uint64_t b) {
+  if (a != 0 && b > PEAK_MAX / a) return PEAK_MAX;
+  return a * b;
+}
+
+int64_t vector_factor(const cpu_record& cpu) {
+  const feature_flags& f = cpu.features;
+  if (f.avx512 && peak_counts_avx512(cpu)) return 16;
+  if (f.avx || f.avx2) return 8;
+  if (f.sse) return 4;
+  return 1;
+}
+
+}  // namespace
+
+bool peak_counts_avx512(const cpu_record& cpu) {
+  return cpu.uarch.code != UA_ICE_LAKE;
+}
+
+bool is_knights_landing(const cpu_record& cpu) {
+  return cpu.uarch.code == UA_KNIGHTS_LANDING;
+}
+
+int32_t fp_units_per_core(const cpu_record& cpu) {
+  const bool two =
+      std::find(TWO_FP_UNITS.begin(), TWO_FP_UNITS.end(), cpu.uarch.code) != TWO_FP_UNITS.end();
+  return two ? 2 : 1;
+}
+
+bool is_rocket_lake(const cpu_record& cpu) {
+  return cpu.uarch.code == UA_ROCKET_LAKE;
+}
+
+// cores × hertz × units × FMA × vector width. A negative frequency (a hostile
+// leaf 0x16) is as unknown as -1, and the estimate saturates at the largest
+// value the record holds instead of overflowing.
+int64_t estimate_peak_flops(const cpu_record& cpu, const topology_record& topo, int64_t max_mhz) {
+  if (max_mhz < 0) return -1;
+  const uint64_t cores = static_cast<uint64_t>(topo.physical_cores) * topo.sockets;
+  uint64_t peak = saturating_mul(cores, saturating_mul(static_cast<uint64_t>(max_mhz), 1000000));
+  peak = saturating_mul(peak, static_cast<uint64_t>(fp_units_per_core(cpu)));
+  if (cpu.features.fma3 || cpu.features.fma4) peak = saturating_mul(peak, 2);
+  peak = saturating_mul(peak, static_cast<uint64_t>(vector_factor(cpu)));
+  // Six sevenths, truncated: 6q + 6r/7 for peak = 7q + r, exact without
+  // forming 6 × peak. A saturated estimate stays saturated.
+  if (is_knights_landing(cpu) && peak != PEAK_MAX) peak = peak / 7 * 6 + peak % 7 * 6 / 7;
+  return static_cast<int64_t>(peak);
+}
+
 }  // namespace wafertop

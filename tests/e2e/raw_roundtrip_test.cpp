@@ -50,7 +50,9 @@ void expect_round_trip(const std::vector<std::string>& source, const std::string
   const std::string dump = save("wafertop-roundtrip-" + tag + ".dump", raw.out);
   for (const std::string opt : {"", "--debug"}) {
     const process_result original = with(opt);
-    const process_result replayed = replay({dump, opt});
+    std::vector<std::string> args{dump};
+    if (!opt.empty()) args.push_back(opt);
+    const process_result replayed = replay(args);
     EXPECT_EQ(original.status, 0) << tag << " " << opt;
     EXPECT_EQ(replayed.status, 0) << tag << " " << opt;
     EXPECT_EQ(without_hypervisor_name(replayed.out), without_hypervisor_name(original.out))
@@ -85,7 +87,10 @@ TEST(RawDumpTool, BindingRefusedCutsTheDumpAndFails) {
   const process_result r =
       replay({"--refuse-bind=2", test_data("amd-epyc-milan-kvm-15vcpu.dump"), "--raw"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "[ERROR]: Failed binding to CPU 2\n");
+  // (This processor's signature is missing from the tables, which is reported first.)
+  const std::string error = "[ERROR]: Failed binding to CPU 2\n";
+  ASSERT_GE(r.err.size(), error.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - error.size()), error);
   EXPECT_NE(r.out.find("CPU 1:\n"), std::string::npos);
   EXPECT_EQ(r.out.find("CPU 2:"), std::string::npos);
   EXPECT_EQ(r.out.rfind("wafertop v0.99 (Linux x86_64 build)\nAMD EPYC\n\n", 0), 0u);

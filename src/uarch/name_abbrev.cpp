@@ -1,0 +1,63 @@
+#include "uarch/name_abbrev.hpp"
+
+#include "cli/diagnostics.hpp"
+
+namespace wafertop {
+
+std::string& remove_all_occurrences(std::string& text, std::string_view pattern) {
+  if (pattern.empty()) return text;
+  std::string kept;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(pattern); at != std::string::npos;
+       at = text.find(pattern, from)) {
+    kept.append(text, from, at - from);
+    from = at + pattern.size();
+  }
+  if (from == 0) return text;
+  kept.append(text, from);
+  text = std::move(kept);
+  return text;
+}
+
+bool abbreviate_intel_name(std::string& name) {
+  constexpr std::string_view MARK = "Intel(R)";
+  const std::size_t mark = name.find(MARK);
+  if (mark == std::string::npos) return false;
+  const std::size_t model = mark + MARK.size();
+  const std::size_t open = name.find('(', model);
+  if (open == std::string::npos) return false;
+  const std::size_t close = name.find(')', open);
+  if (close == std::string::npos) return false;
+  std::size_t rest = close + 1;
+  while (rest < name.size() && name[rest] == ' ')
+    ++rest;
+  const std::size_t at = name.find('@', rest);
+  if (at == std::string::npos) return false;
+
+  // "Intel", the family word, one space, then the rest up to the "@" without
+  // the character before it (normally a space). When nothing stands between
+  // the family's ")" and the "@", no rest is copied.
+  std::string shortened = "Intel";
+  shortened.append(name, model, open - model);
+  shortened += ' ';
+  if (at > rest) shortened.append(name, rest, at - rest - 1);
+  remove_all_occurrences(shortened, " CPU");
+  remove_all_occurrences(shortened, " Dual");
+  remove_all_occurrences(shortened, " 0");
+  name = std::move(shortened);
+  return true;
+}
+
+const std::string& get_abbreviated_cpu_name(cpu_record& cpu) {
+  if (cpu.vendor == VENDOR_INTEL && !abbreviate_intel_name(cpu.name)) {
+    report_warning("Failed to abbreviate CPU name");
+  }
+  return cpu.name;
+}
+
+const std::string& get_str_cpu_name(cpu_record& cpu, bool full_name) {
+  if (full_name) return cpu.name;
+  return get_abbreviated_cpu_name(cpu);
+}
+
+}  // namespace wafertop

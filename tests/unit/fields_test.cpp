@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/output.hpp"
+#include "probe/cpu_record.hpp"
+#include "report/fields.hpp"
+
+namespace wafertop {
+namespace {
+
+TEST(Fields, SocketsShowTheWholeCount) {
+  for (const uint32_t n : {0u, 1u, 2u, 9u, 12u, 128u}) {
+    topology_record t;
+    t.sockets = n;
+    EXPECT_EQ(get_str_sockets(t), std::to_string(n));
+  }
+}
+
+TEST(Fields, MaxFrequency) {
+  struct freq_case {
+    int32_t mhz;
+    const char* text;
+  };
+  const std::vector<freq_case> cases = {
+      {-1, "Unknown"},
+      {-2, "Unknown"},
+      {std::numeric_limits<int32_t>::min(), "Unknown"},
+      {0, "0 MHz"},
+      {800, "800 MHz"},
+      {999, "999 MHz"},
+      {1000, "1.000 GHz"},
+      {4200, "4.200 GHz"},
+      {10000, "10.000 GHz"},  // not cut
+      // Single precision: 2147483647 MHz becomes 2147483648.0f.
+      {std::numeric_limits<int32_t>::max(), "2147483.750 GHz"},
+  };
+  for (const freq_case& c : cases) {
+    frequency_record f;
+    f.max_mhz = c.mhz;
+    EXPECT_EQ(get_str_max_frequency(f), c.text) << c.mhz;
+  }
+}
+
+TEST(Fields, PeakPerformanceUnits) {
+  struct peak_case {
+    int64_t flops;
+    const char* text;
+  };
+  const std::vector<peak_case> cases = {
+      {-1, "Unknown"},
+      {0, "0.00 MFLOP/s"},
+      {500'000'000, "500.00 MFLOP/s"},
+      {999'999'999, "1000.00 MFLOP/s"},  // the unit is chosen before rounding
+      {1'000'000'000, "1.00 GFLOP/s"},
+      {999'999'999'999, "1000.00 GFLOP/s"},
+      {1'000'000'000'000, "1.00 TFLOP/s"},
+      {1'000'000'000'000'000, "1000.00 TFLOP/s"},
+      // The text holds 15 characters.
+      {10'000'000'000'000'000, "10000.00 TFLOP/"},
+      {std::numeric_limits<int64_t>::max(), "9223372.04 TFLO"},
+  };
+  for (const peak_case& c : cases)
+    EXPECT_EQ(get_str_peak_perf(c.flops), c.text) << c.flops;
+}
+
+TEST(Fields, CoresBySmtAndVendor) {
+  struct cores_case {
+    cpu_vendor vendor;
+    uint32_t physical, logical, sockets, smt_supported, smt_available;
+    const char* per_socket;
+    const char* total;
+  };
+  const std::vector<cores_case> cases = {
+      {VENDOR_INTEL, 4, 8, 1, 2, 2, "4 cores (8 threads)", "4 cores (8 threads)"},
+      {VENDOR_INTEL, 4, 8, 2, 2, 2, "4 cores (8 threads)", "8 cores (16 threads)"},
+      {VENDOR_INTEL, 4, 4, 2, 2, 1, "4 cores (HT disabled)", "8 cores (HT disabled)"},
+      {VENDOR_AMD, 8, 8, 2, 2, 1, "8 cores (SMT disabled)", "16 cores (SMT disabled)"},
+      {VENDOR_AMD, 8, 16, 1, 2, 2, "8 cores (16 threads)", "8 cores (16 threads)"},
+      // One thread per core supported: the logical count is not shown.
+      {VENDOR_INTEL, 4, 8, 2, 1, 2, "4 cores", "8 cores"},
+      {VENDOR_AMD, 4, 4, 1, 0, 0, "4 cores", "4 cores"},
+      // The longest texts that fit, and a cut one.
+      {VENDOR_INTEL, 99999, 99999, 1, 1, 1, "99999 cores", "99999 cores"},
+      {VENDOR_INTEL, 1024, 2048, 1, 2, 2, "1024 cores (2048 threads)", "1024 cores (2048 threads)"},
+      {VENDOR_INTEL, 10000, 20000, 1, 2, 2, "10000 cores (20000 thread",
+       "10000 cores (20000 thread"},
+  };
+  for (const cores_case& c : cases) {
+    cpu_record cpu;
+    cpu.vendor = c.vendor;
+    topology_record t;
+    t.physical_cores = c.physical;
+    t.logical_cores = c.logical;
+    t.sockets = c.sockets;
+    t.smt_supported = c.smt_supported;
+    t.smt_available = c.smt_available;
+    EXPECT_EQ(get_str_cores(cpu, t, false), c.per_socket);
+    EXPECT_EQ(get_str_cores(cpu, t, true), c.total);
+  }
+}
+
+TEST(Fields, AvxAndFma) {
+  struct flag_case {
+    bool a, b, c;
+    const char* avx;  // a = avx, b = avx2, c = avx512
+    const char* fma;  // a = fma3, b = fma4
+  };
+  const std::vector<flag_case> cases = {
+      {false, false, false, "No", "No"},
+      {false, true, true, "No", "No"},  // FMA4 without FMA3 is No
+      {true, false, false, "AVX", "FMA3"},
+      {true, false, true, "AVX", "FMA3"},  // AVX-512 without AVX2
+      {true, true, false, "AVX,AVX2", "FMA3,FMA4"},
+      {true, true, true, "AVX,AVX2,AVX512", "FMA3,FMA4"},
+  };
+  for (const flag_case& c : cases) {
+    cpu_record cpu;
+    cpu.features.avx = cpu.features.fma3 = c.a;
+    cpu.features.avx2 = cpu.features.fma4 = c.b;
+    cpu.features.avx512 = c.c;
+    EXPECT_EQ(get_str_avx(cpu), c.avx) << c.a << c.b << c.c;
+    EXPECT_EQ(get_str_fma(cpu), c.fma) << c.a << c.b;
+  }
+}
+
+TEST(Fields, CacheSizesAndTotals) {
+  struct cache_case {
+    int32_t size;
+    uint32_t count;
+    const char* text;
+  };
+  const std::vector<cache_case> cases = {
+      {0, 0, "0KB"},
+      {512, 1, "0.5KB"},
+      {32768, 0, "32KB"},
+      {32768, 1, "32KB"},
+      {32768, 2, "32KB (64KB Total)"},
+      {32768, 4, "32KB (128KB Total)"},
+      {262144, 4, "256KB (1MB Total)"},
+      {1048575, 1, "1024KB"},
+      {1048576, 1, "1MB"},
+      {1572864, 1, "1.5MB"},
+      {8388608, 1, "8MB"},
+      // The total does not wrap at 32 bits.
+      {33554432, 128, "32MB (4096MB Total)"},
+      // The size is read without sign.
+      {-1, 1, "4096MB"},
+  };
+  for (const cache_case& c : cases) {
+    EXPECT_EQ(get_str_cache(c.size, c.count), c.text) << c.size << " x " << c.count;
+  }
+}
+
+TEST(Fields, CacheLevelsPresentAndAbsent) {
+  cache_record cach;  // nothing found: L1 levels keep size 0, count 0
+  EXPECT_EQ(get_str_l1i_size(cach), "0KB");
+  EXPECT_EQ(get_str_l1d_size(cach), "0KB");
+  EXPECT_EQ(get_str_l2_size(cach), std::nullopt);
+  EXPECT_EQ(get_str_l3_size(cach), std::nullopt);
+
+  cach.L1d = {49152, 8, true};
+  cach.L2 = {1310720, 8, true};
+  cach.L3 = {25165824, 1, true};
+  EXPECT_EQ(get_str_l1d_size(cach), "48KB (384KB Total)");
+  EXPECT_EQ(get_str_l2_size(cach), "1.25MB (10MB Total)");
+  EXPECT_EQ(get_str_l3_size(cach), "24MB");
+}
+
+}  // namespace
+}  // namespace wafertop

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/output.hpp"
+#include "probe/cpu_record.hpp"
+#include "report/fields.hpp"
+#include "uarch/peak.hpp"
+#include "uarch/process.hpp"
+
+namespace wafertop {
+namespace {
+
+cpu_record with_uarch(uarch_code code, int32_t process = 14) {
+  cpu_record cpu;
+  cpu.uarch = {code, "test", process};
+  return cpu;
+}
+
+topology_record cores(uint32_t physical, uint32_t sockets) {
+  topology_record t;
+  t.physical_cores = physical;
+  t.sockets = sockets;
+  return t;
+}
+
+TEST(Technology, TextsAndInvalidValues) {
+  struct process_case {
+    int32_t process;
+    const char* text;
+    const char* err;
+  };
+  const std::vector<process_case> cases = {
+      {-1, "Unknown", ""},
+      {0, "Unknown", "[ERROR]: Found invalid process: '0'\n"},
+      {-7, "Unknown", "[ERROR]: Found invalid process: '-7'\n"},
+      {1, "1nm", ""},
+      {7, "7nm", ""},
+      {100, "100nm", ""},
+      {101, "0.10um", ""},
+      {180, "0.18um", ""},
+      {800, "0.80um", ""},
+  };
+  for (const process_case& c : cases) {
+    stream_capture capture;
+    EXPECT_EQ(get_str_technology(with_uarch(UA_SKYLAKE, c.process)), c.text) << c.process;
+    // The internal error is followed by the request to report it.
+    const std::string& err = capture.err();
+    EXPECT_EQ(err.substr(0, err.find('\n') == std::string::npos ? 0 : err.find('\n') + 1), c.err)
+        << c.process;
+  }
+}
+
+TEST(Peak, WorkedExample) {
+  cpu_record cpu = with_uarch(UA_SKYLAKE);
+  cpu.features.fma3 = cpu.features.avx = cpu.features.avx2 = true;
+  const int64_t peak = estimate_peak_flops(cpu, cores(4, 1), 4200);
+  EXPECT_EQ(peak, 537'600'000'000);
+  EXPECT_EQ(get_str_peak_perf(peak), "537.60 GFLOP/s");
+}
+
+TEST(Peak, FactorsOfUnitsFmaAndVectorWidth) {
+  struct peak_case {
+    uarch_code code;
+    feature_flags f;  // avx, avx2, avx512, sse, fma3, fma4
+    int64_t per_ghz;  // estimate for one core at 1000 MHz, in GFLOP/s
+  };
+  const std::vector<peak_case> cases = {
+      {UA_ZEN, {}, 1},
+      {UA_ZEN, {false, false, false, true, false, false}, 4},
+      {UA_ZEN, {true, false, false, true, false, false}, 8},
+      {UA_ZEN, {false, true, false, false, false, false}, 8},
+      {UA_ZEN, {false, false, true, false, false, false}, 16},  // AVX-512 without AVX
+      {UA_ZEN, {false, false, false, false, true, false}, 2},
+      {UA_ZEN, {false, false, false, false, false, true}, 2},
+      {UA_ZEN, {false, false, false, false, true, true}, 2},
+      {UA_SKYLAKE, {true, true, true, true, true, false}, 64},
+      {UA_ICE_LAKE, {true, true, true, true, true, false}, 32},  // AVX factor on Ice Lake
+      {UA_ICE_LAKE, {false, false, true, true, false, false}, 8},
+      {UA_ICE_LAKE, {false, false, true, false, false, false}, 2},
+      {UA_ZEN2, {true, true, false, true, true, false}, 32},
+      {UA_HASWELL, {}, 2},
+      {UA_COOPER_LAKE, {}, 1},
+      {UA_SUNNY_COVE, {}, 1},
+      {UA_UNKNOWN, {}, 1},
+  };
+  for (const peak_case& c : cases) {
+    cpu_record cpu = with_uarch(c.code);
+    cpu.features = c.f;
+    EXPECT_EQ(estimate_peak_flops(cpu, cores(1, 1), 1000), c.per_ghz * 1'000'000'000)
+        << "code " << c.code << " case " << (&c - cases.data());
+  }
+}
+
+TEST(Peak, TwoUnitsPerCoreForExactlyTheseCodes) {
+  const std::set<int32_t> two = {
+      UA_HASWELL,      UA_BROADWELL,       UA_KABY_LAKE,    UA_COMET_LAKE,
+      UA_ROCKET_LAKE,  UA_AMBER_LAKE,      UA_WHISKEY_LAKE, UA_SKYLAKE,
+      UA_CASCADE_LAKE, UA_KNIGHTS_LANDING, UA_KNIGHTS_MILL, UA_PALM_COVE,
+      UA_COFFEE_LAKE,  UA_ICE_LAKE,        UA_ZEN2,         UA_ZEN3};
+  for (int32_t code = UA_UNKNOWN; code <= UA_ZEN3; ++code) {
+    const cpu_record cpu = with_uarch(static_cast<uarch_code>(code));
+    EXPECT_EQ(fp_units_per_core(cpu), two.count(code) != 0 ? 2 : 1) << code;
+    EXPECT_EQ(is_rocket_lake(cpu), code == UA_ROCKET_LAKE) << code;
+    EXPECT_EQ(is_knights_landing(cpu), code == UA_KNIGHTS_LANDING) << code;
+    EXPECT_EQ(peak_counts_avx512(cpu), code != UA_ICE_LAKE) << code;
+  }
+}
+
+TEST(Peak, KnightsLandingSixSeventhsTruncated) {
+  cpu_record cpu = with_uarch(UA_KNIGHTS_LANDING);
+  // 1 core × 1 MHz × 2 units = 2 000 000; × 6 / 7 = 1 714 285.71...
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(1, 1), 1), 1'714'285);
+  // 6 × the product would not fit in 64 bits, the result does:
+  // 10^7 cores × 5 GHz × 2 units × 2 (FMA) × 16 = 3.2e18; × 6 / 7.
+  cpu.features.avx512 = cpu.features.fma3 = true;
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(100'000, 100), 5000), 2'742'857'142'857'142'857);
+}
+
+TEST(Peak, UnknownOrHostileFrequencyAndCounts) {
+  cpu_record cpu = with_uarch(UA_SKYLAKE);
+  cpu.features = {true, true, true, true, true, true};
+  constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
+  // -1 short-circuits even with no cores; any other negative value is as unknown.
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(0, 0), -1), -1);
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(4, 1), -2), -1);
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(4, 1), std::numeric_limits<int32_t>::min()), -1);
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(4, 1), 0), 0);
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(0, 1), 4000), 0);
+  // Cores × sockets does not wrap at 32 bits.
+  cpu_record plain = with_uarch(UA_ZEN);
+  EXPECT_EQ(estimate_peak_flops(plain, cores(65536, 65536), 1), 4'294'967'296'000'000);
+  // Saturates instead of overflowing.
+  const uint32_t big = std::numeric_limits<uint32_t>::max();
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(big, big), std::numeric_limits<int32_t>::max()), MAX);
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(1, 1), MAX), MAX);
+  cpu.uarch.code = UA_KNIGHTS_LANDING;
+  EXPECT_EQ(estimate_peak_flops(cpu, cores(big, big), 4000), MAX);
+}
+
+}  // namespace
+}  // namespace wafertop
