@@ -136,6 +136,11 @@ expect_same debug
 grep -qx "wafertop v0.99 (Windows x86_64 build)" "$scratch/debug.win.out.txt" ||
   fail "debug: no Windows version line"
 
+# Every logical processor in turn: the APIC IDs show that each binding took.
+run win raw "$exe" --raw
+run linux raw "$linux_build/wafertop" --raw
+expect_same raw
+
 # A recorded processor through the whole program, compiled by each compiler
 # and run on each system: the same bytes (formats, cuts, colours, errors).
 replay_case() {
