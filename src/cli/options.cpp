@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/diagnostics.hpp"
+#include "cli/option_tables.hpp"
 #include "cli/output.hpp"
 
 namespace wafertop {

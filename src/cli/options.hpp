@@ -3,10 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "cli/color_scheme.hpp"
-#include "cli/scanner.hpp"
 
 // The twelve options, the requests they make, and the style names.
 namespace wafertop {
@@ -48,34 +46,6 @@ inline constexpr std::array<const char*, 5> style_names{nullptr, "fancy", "retro
                                                         nullptr};
 
 art_style style_from_name(const char* name);
-
-// What the scanner is given: "s:c:hrF" and the four logo values, then "dvV".
-std::string build_short_options();
-
-// The long options in the order abbreviations are matched, ending with the
-// null entry. Each returns its short value.
-constexpr option long_option(option_id id, int32_t has_arg) {
-  return {option_names[static_cast<std::size_t>(id)], has_arg, nullptr,
-          option_chars[static_cast<std::size_t>(id)]};
-}
-// clang-format off
-inline constexpr std::array<option, OPTION_COUNT + 1> long_options{
-    // option            argument
-    long_option(OPT_STYLE,           required_argument),
-    long_option(OPT_COLOR,           required_argument),
-    long_option(OPT_HELP,            no_argument),
-    long_option(OPT_LOGO_INTEL_NEW,  no_argument),
-    long_option(OPT_LOGO_INTEL_OLD,  no_argument),
-    long_option(OPT_FULL_CPU_NAME,   no_argument),
-    long_option(OPT_RAW,             no_argument),
-    long_option(OPT_LOGO_SHORT,      no_argument),
-    long_option(OPT_LOGO_LONG,       no_argument),
-    long_option(OPT_DEBUG,           no_argument),
-    long_option(OPT_VERBOSE,         no_argument),
-    long_option(OPT_VERSION,         no_argument),
-    option{nullptr, no_argument, nullptr, 0},
-};
-// clang-format on
 
 // Reads the command line; false after an error was reported. The scanner may
 // reorder argv.

@@ -242,23 +242,24 @@ int32_t scan_w_long_option(const scan_call& call, char c) {
 int32_t scan_short_option(const scan_call& call) {
   const char c = *cluster_pos++;
   const bool last_in_element = *cluster_pos == '\0';
-  const char* spec = c == ':' ? nullptr : std::strchr(call.optstring, c);
-  if (spec == nullptr || (c == '-' && !last_in_element)) {
+  const char* in_optstring = c == ':' ? nullptr : std::strchr(call.optstring, c);
+  if (in_optstring == nullptr || (c == '-' && !last_in_element)) {
     if (c == '-' && last_in_element) return -1;
     if (last_in_element) ++optind;
     scanner_warning(call, "unknown option -- %c", c);
     optopt = char_code(c);
     return '?';
   }
-  if (call.longopts != nullptr && c == 'W' && spec[1] == ';') return scan_w_long_option(call, c);
-  if (spec[1] != ':') {
+  if (call.longopts != nullptr && c == 'W' && in_optstring[1] == ';')
+    return scan_w_long_option(call, c);
+  if (in_optstring[1] != ':') {
     if (last_in_element) ++optind;
     return char_code(c);
   }
   optarg = nullptr;
   if (!last_in_element) {
     optarg = cluster_pos;
-  } else if (spec[2] != ':') {
+  } else if (in_optstring[2] != ':') {
     ++optind;
     if (optind >= call.argc) return missing_short_value(call, c);
     optarg = call.argv[optind];

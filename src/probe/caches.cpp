@@ -1,8 +1,145 @@
 #include "probe/caches.hpp"
 
-// PLACEHOLDER until cache detection lands.
+#include "cli/diagnostics.hpp"
+#include "probe/cpuid.hpp"
+#include "probe/subleaves.hpp"
+
 namespace wafertop {
-std::optional<cache_record> probe_caches(const cpu_record&) {
-  return cache_record{};
+namespace {
+
+constexpr std::size_t L1I = 0;
+constexpr std::size_t L1D = 1;
+constexpr std::size_t L2 = 2;
+constexpr std::size_t L3 = 3;
+
+const char* text_of(bool b) {
+  return b ? "true" : "false";
 }
+
+void fill(cache_level& level, int32_t size) {
+  level.size = size;
+  level.exists = true;
+}
+
+// Keeps one descriptor of subleaf i; false after an internal error.
+bool keep_descriptor(cache_record& cach, const cache_descriptor& d, uint32_t i) {
+  const int level = static_cast<int>(d.level);
+  const cache_slot slot = place_cache(d.type, d.level);
+  switch (slot.error) {
+    case cache_slot_error::none:
+      fill(cach.level(slot.index), d.size);
+      ++cach.level_count;
+      return true;
+    case cache_slot_error::unified_level:
+      report_warning("Found unknown unified cache at level %d (size is %d bytes)", level, d.size);
+      return true;
+    case cache_slot_error::data_level:
+      report_internal_error("Found data cache at level %d (expected 1)", level);
+      return false;
+    case cache_slot_error::instruction_level:
+      report_internal_error("Found instruction cache at level %d (expected 1)", level);
+      return false;
+    case cache_slot_error::type:
+      break;
+  }
+  report_internal_error("Unknown cache type %d with level %d found at i=%d",
+                        static_cast<int>(d.type), level, static_cast<int>(i));
+  return false;
+}
+
+std::optional<cache_record> probe_amd_caches(const cpu_record& cpu) {
+  cache_record cach;
+  if (cpu.max_ext_level >= 0x8000001D && cpu.topology_extensions) {
+    if (!walk_cache_leaf(cach, 0x8000001D)) return std::nullopt;
+    return cach;
+  }
+  report_warning(
+      "Can't read cache information from cpuid (needed extended level is 0x%.8X, max is 0x%.8X "
+      "and topology_extensions=%s)",
+      0x8000001Du, cpu.max_ext_level, text_of(cpu.topology_extensions));
+  if (cpu.max_ext_level < 0x80000006) {
+    report_warning(
+        "Can't read cache information from cpuid using old method (needed extended level is "
+        "0x%.8X, max is 0x%.8X)",
+        0x80000006u, cpu.max_ext_level);
+    return std::nullopt;
+  }
+  report_warning("Fallback to old method using 0x%.8X and 0x%.8X", 0x80000005u, 0x80000006u);
+  return legacy_amd_caches(cpuid_query(0x80000005, 0), cpuid_query(0x80000006, 0));
+}
+
+}  // namespace
+
+cache_descriptor decode_cache_descriptor(const cpuid_regs& r) {
+  cache_descriptor d;
+  d.type = bits(r.eax, 4, 0);                     // CPUID.(EAX=4,ECX=i):EAX[4:0] is the cache type
+  d.level = bits(r.eax, 7, 5);                    // EAX[7:5] is the cache level
+  const uint32_t ways = bits(r.ebx, 31, 22) + 1;  // EBX[31:22] is ways - 1
+  const uint32_t partitions = bits(r.ebx, 21, 12) + 1;  // EBX[21:12] is partitions - 1
+  const uint32_t line_size = bits(r.ebx, 11, 0) + 1;    // EBX[11:0] is line size - 1
+  const uint32_t sets = r.ecx + 1;                      // ECX is sets - 1
+  d.size = static_cast<int32_t>(ways * partitions * line_size * sets);
+  return d;
+}
+
+cache_slot place_cache(uint32_t type, uint32_t level) {
+  switch (type) {
+    case CACHE_DATA:
+      return level == 1 ? cache_slot{L1D} : cache_slot{0, cache_slot_error::data_level};
+    case CACHE_INSTRUCTION:
+      return level == 1 ? cache_slot{L1I} : cache_slot{0, cache_slot_error::instruction_level};
+    case CACHE_UNIFIED:
+      if (level == 2) return cache_slot{L2};
+      if (level == 3) return cache_slot{L3};
+      return cache_slot{0, cache_slot_error::unified_level};
+    default:
+      return cache_slot{0, cache_slot_error::type};
+  }
+}
+
+bool walk_cache_leaf(cache_record& cach, uint32_t leaf) {
+  return walk_subleaves(leaf, [&cach](uint32_t i, const cpuid_regs& r) {
+    const cache_descriptor d = decode_cache_descriptor(r);
+    if (d.type == CACHE_NONE) return walk_step::end;
+    return keep_descriptor(cach, d, i) ? walk_step::next : walk_step::fail;
+  });
+}
+
+cache_record legacy_amd_caches(const cpuid_regs& leaf5, const cpuid_regs& leaf6) {
+  constexpr uint32_t KIB = 1024;
+  cache_record cach;
+  // Sizes are in KiB, L3 in 512-KiB units; the products wrap modulo 2^32 for an
+  // implausible field rather than overflow.
+  cach.L1d.size = static_cast<int32_t>(bits(leaf5.ecx, 31, 24) * KIB);       // 80000005H:ECX[31:24]
+  cach.L1i.size = static_cast<int32_t>(bits(leaf5.edx, 31, 24) * KIB);       // 80000005H:EDX[31:24]
+  cach.L2.size = static_cast<int32_t>(bits(leaf6.ecx, 31, 16) * KIB);        // 80000006H:ECX[31:16]
+  cach.L3.size = static_cast<int32_t>(bits(leaf6.edx, 31, 18) * 512 * KIB);  // 80000006H:EDX[31:18]
+  for (std::size_t i = 0; i < cache_record::LEVELS; ++i) {
+    cache_level& level = cach.level(i);
+    level.exists = level.size > 0;
+  }
+  cach.level_count = cach.L3.exists ? 4 : 3;
+  return cach;
+}
+
+std::optional<cache_record> probe_caches(const cpu_record& cpu) {
+  switch (cpu.vendor) {
+    case VENDOR_INTEL: {
+      if (cpu.max_std_level < 4) {
+        report_warning(
+            "Can't read cache information from cpuid (needed level is 0x%.8X, max is 0x%.8X)", 4u,
+            cpu.max_std_level);
+        return std::nullopt;
+      }
+      cache_record cach;
+      if (!walk_cache_leaf(cach, 4)) return std::nullopt;
+      return cach;
+    }
+    case VENDOR_AMD:
+      return probe_amd_caches(cpu);
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace wafertop

@@ -1,13 +1,147 @@
 #include "probe/topology.hpp"
 
-#include "probe/binding.hpp"
+#include <algorithm>
 
-// PLACEHOLDER until topology detection lands.
+#include "cli/diagnostics.hpp"
+#include "probe/apic.hpp"
+#include "probe/binding.hpp"
+#include "probe/caches.hpp"
+#include "probe/cpuid.hpp"
+#include "probe/subleaves.hpp"
+
 namespace wafertop {
-std::optional<topology_record> probe_topology(const cpu_record&, cache_record&) {
-  topology_record t;
-  t.logical_total = logical_processor_total();
-  t.physical_cores = t.logical_cores = t.sockets = t.smt_supported = t.smt_available = 1;
-  return t;
+namespace {
+
+const char* text_of(bool b) {
+  return b ? "true" : "false";
 }
+
+void missing_std_leaf(uint32_t needed, uint32_t max) {
+  report_warning(
+      "Can't read topology information from cpuid (needed level is 0x%.8X, max is 0x%.8X)", needed,
+      max);
+}
+
+bool intel_topology(const cpu_record& cpu, topology_record& topo, cache_record& cach) {
+  if (cpu.max_std_level >= 4) return topology_from_apic(cpu, topo, cach);
+  missing_std_leaf(4, cpu.max_std_level);
+  topo.physical_cores = topo.logical_cores = topo.smt_available = topo.smt_supported = 1;
+  return true;
+}
+
+// logical_cores and smt_supported from leaves 0x80000008 and 0x8000001E.
+void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
+  if (cpu.max_ext_level < 0x80000008) {
+    report_warning(
+        "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
+        "0x%.8X)",
+        0x80000008u, cpu.max_ext_level);
+    topo.logical_cores = topo.smt_supported = 1;
+    return;
+  }
+  // CPUID.80000008H:ECX[7:0] is the number of logical processors in the package - 1.
+  topo.logical_cores = bits(cpuid_query(0x80000008, 0).ecx, 7, 0) + 1;
+  if (cpu.max_ext_level >= 0x8000001E && cpu.topology_extensions) {
+    // CPUID.8000001EH:EBX[9:8] is threads per core - 1.
+    topo.smt_supported = bits(cpuid_query(0x8000001E, 0).ebx, 9, 8) + 1;
+    return;
+  }
+  report_warning(
+      "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
+      "0x%.8X and topology_extensions=%s)",
+      0x8000001Eu, cpu.max_ext_level, text_of(cpu.topology_extensions));
+  topo.smt_supported = 1;
+}
+
+bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& cach) {
+  read_amd_counts(cpu, topo);
+  if (cpu.max_std_level >= 1) {
+    topo.smt_available = topo.smt_supported > 1 ? smt_active_amd(topo) : 1;
+    if (topo.smt_available == 0) return false;
+  } else {
+    missing_std_leaf(1, cpu.max_std_level);
+    topo.smt_available = 1;
+  }
+  topo.physical_cores = quotient_at_least_one(topo.logical_cores, topo.smt_available);
+  const auto total = static_cast<uint32_t>(std::max(topo.logical_total, 0));
+  const uint32_t cores_total = topo.smt_supported > 1 ? total / topo.smt_supported : total;
+  topo.sockets = quotient_at_least_one(cores_total, topo.physical_cores);
+  share_caches_amd(cpu, topo, cach);
+  return true;
+}
+
+// Counts one descriptor of leaf 0x8000001D; false after an internal error.
+bool share_one_cache(const cpuid_regs& r, uint32_t i, uint32_t logical_cores, cache_record& cach) {
+  const uint32_t type = bits(r.eax, 4, 0);           // CPUID.8000001DH:EAX[4:0] cache type
+  const uint32_t level = bits(r.eax, 7, 5);          // EAX[7:5] cache level
+  const uint32_t sharing = bits(r.eax, 25, 14) + 1;  // EAX[25:14] sharing logical processors - 1
+  const cache_slot slot = place_cache(type, level);
+  switch (slot.error) {
+    case cache_slot_error::none:
+      cach.level(slot.index).num_caches = logical_cores / sharing;
+      return true;
+    case cache_slot_error::unified_level:
+      report_warning("Found unknown unified cache at level %d", static_cast<int>(level));
+      return true;
+    case cache_slot_error::data_level:
+      report_internal_error("Found data cache at level %d (expected 1)", static_cast<int>(level));
+      return false;
+    case cache_slot_error::instruction_level:
+      report_internal_error("Found instruction cache at level %d (expected 1)",
+                            static_cast<int>(level));
+      return false;
+    case cache_slot_error::type:
+      break;
+  }
+  report_internal_error("Unknown cache type %d with level %d found at i=%d", static_cast<int>(type),
+                        static_cast<int>(level), static_cast<int>(i));
+  return false;
+}
+
+void guess_caches_amd(const cpu_record& cpu, const topology_record& topo, cache_record& cach) {
+  report_warning(
+      "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
+      "0x%.8X and topology_extensions=%s). Guessing cache topology",
+      0x8000001Du, cpu.max_ext_level, text_of(cpu.topology_extensions));
+  cach.L1i.num_caches = cach.L1d.num_caches = topo.physical_cores;
+  if (cach.L3.exists) {
+    cach.L2.num_caches = topo.physical_cores;
+    cach.L3.num_caches = 1;
+  } else {
+    cach.L2.num_caches = 1;
+  }
+}
+
+}  // namespace
+
+bool share_caches_amd(const cpu_record& cpu, const topology_record& topo, cache_record& cach) {
+  if (cpu.max_ext_level < 0x8000001D || !cpu.topology_extensions) {
+    guess_caches_amd(cpu, topo, cach);
+    return true;
+  }
+  return walk_subleaves(0x8000001D, [&](uint32_t i, const cpuid_regs& r) {
+    if (bits(r.eax, 4, 0) == CACHE_NONE) return walk_step::end;
+    return share_one_cache(r, i, topo.logical_cores, cach) ? walk_step::next : walk_step::fail;
+  });
+}
+
+std::optional<topology_record> probe_topology(const cpu_record& cpu, cache_record& cach) {
+  topology_record topo;
+  topo.logical_total = logical_processor_total();
+  bool found = false;
+  switch (cpu.vendor) {
+    case VENDOR_INTEL:
+      found = intel_topology(cpu, topo, cach);
+      break;
+    case VENDOR_AMD:
+      found = amd_topology(cpu, topo, cach);
+      break;
+    default:
+      report_internal_error("Cant get topology because VENDOR is empty");
+      break;
+  }
+  if (!found) return std::nullopt;
+  return topo;
+}
+
 }  // namespace wafertop

@@ -117,7 +117,13 @@ TEST(CommandLine, Outcomes) {
         break;
     }
     EXPECT_EQ(r.status, tc.want == outcome::error ? 1 : 0);
-    EXPECT_EQ(r.err, tc.want == outcome::error ? "[ERROR]: " + tc.err + "\n" : "");
+    if (tc.want == outcome::debug || tc.want == outcome::report) {
+      // Probing may report on the processor, but the verbose option never took
+      // effect in these command lines.
+      EXPECT_EQ(r.err.find("[WARNING]: "), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err, tc.want == outcome::error ? "[ERROR]: " + tc.err + "\n" : "");
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "cli/output.hpp"
 #include "probe/debug_report.hpp"
 #include "support/fake_machine.hpp"
+#include "support/streams.hpp"
 
 namespace wafertop {
 namespace {
@@ -127,25 +128,18 @@ TEST(RawDump, BindingFailureCutsTheDumpShort) {
   m.install();
   cpu_record cpu = record(VENDOR_INTEL, 1, 0x80000000);
   cpu.topology.logical_total = 4;
-  struct ordered_sink final : stream_sink {
-    std::string both;
-    void write_out(std::string_view b) override { both.append(b); }
-    void write_err(std::string_view b) override { both.append(b); }
-  } sink;
-  stream_sink* previous = set_stream_sink(&sink);
-  const bool ok = print_raw_dump(cpu);
-  flush_stdout();
-  set_stream_sink(previous);
-  EXPECT_FALSE(ok);
+  test::merged_capture both;
+  EXPECT_FALSE(print_raw_dump(cpu));
+  const std::string& text = both.text();
   const std::string tail =
       "CPU 1:\n"
       "  0x00000000 0x00: 0x00000000 0x00000000 0x00000001 0x00000EDC\n"
       "  0x00000001 0x00: 0x00000001 0x00000000 0x00000001 0x00000EDC\n"
       "  0x80000000 0x00: 0x80000000 0x00000000 0x00000001 0x00000EDC\n"
       "[ERROR]: Failed binding to CPU 2\n";
-  ASSERT_GE(sink.both.size(), tail.size());
-  EXPECT_EQ(sink.both.substr(sink.both.size() - tail.size()), tail);
-  EXPECT_EQ(count(sink.both, "CPU 0:\n"), 1u);
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  EXPECT_EQ(count(text, "CPU 0:\n"), 1u);
 }
 
 TEST(RawDump, HostileLevelsAreBounded) {

@@ -5,6 +5,7 @@
 #include "build_config.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "support/streams.hpp"
 
 namespace wafertop {
 namespace {
@@ -58,16 +59,10 @@ TEST_F(Diagnostics, MessageEndingInNewlineLeavesAnEmptyLine) {
 }
 
 TEST_F(Diagnostics, ErrorLinesFollowWhatStandardOutputAlreadyHolds) {
-  struct ordered_sink final : stream_sink {
-    std::string both;
-    void write_out(std::string_view b) override { both.append(b); }
-    void write_err(std::string_view b) override { both.append(b); }
-  } sink;
-  stream_sink* previous = set_stream_sink(&sink);
+  test::merged_capture both;
   out_write("report line\n");
   report_error("after");
-  set_stream_sink(previous);
-  EXPECT_EQ(sink.both, "report line\n[ERROR]: after\n");
+  EXPECT_EQ(both.text(), "report line\n[ERROR]: after\n");
 }
 
 TEST(IntegerHelpers, CompareSigned) {

@@ -7,6 +7,7 @@
 #include "probe/frequency.hpp"
 #include "probe/hypervisor.hpp"
 #include "support/fake_machine.hpp"
+#include "support/streams.hpp"
 
 namespace wafertop {
 namespace {
@@ -14,10 +15,7 @@ namespace {
 using test::fake_machine;
 using test::pack4;
 
-struct verbose_scope {
-  verbose_scope() { set_verbosity(true); }
-  ~verbose_scope() { set_verbosity(false); }
-};
+using test::verbose_scope;
 
 // Leaf 0x40000000 with the 12 signature bytes in EBX, ECX, EDX.
 fake_machine hypervisor_machine(const std::string& signature12) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_tables.hpp"
 #include "cli/output.hpp"
 #include "run.hpp"
 #include "support/arg_vector.hpp"

@@ -6,6 +6,7 @@
 #include "cli/output.hpp"
 #include "probe/probe_cpu.hpp"
 #include "support/fake_machine.hpp"
+#include "support/streams.hpp"
 
 namespace wafertop {
 namespace {
@@ -14,10 +15,7 @@ using test::AMD;
 using test::fake_machine;
 using test::INTEL;
 
-struct verbose_scope {
-  verbose_scope() { set_verbosity(true); }
-  ~verbose_scope() { set_verbosity(false); }
-};
+using test::verbose_scope;
 
 TEST(ProbeCpu, UnknownVendorIsRefused) {
   fake_machine m;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.hpp"
+#include "cli/option_tables.hpp"
 #include "cli/output.hpp"
 #include "support/arg_vector.hpp"
 
@@ -201,6 +201,12 @@ TEST_F(ScannerTest, MessagesNameTheProgram) {
   EXPECT_EQ(capture.err(), "");
 }
 
+std::string label(char kind, int i) {
+  std::string text(1, kind);
+  text += std::to_string(i);
+  return text;
+}
+
 TEST(RotateArgs, SwapsBlocksOfUnequalSize) {
   // (non-options, options): coprime sizes, a common divisor, equal sizes.
   const std::vector<std::pair<int, int>> sizes = {{1, 1}, {1, 4}, {4, 1}, {3, 2},
@@ -209,9 +215,9 @@ TEST(RotateArgs, SwapsBlocksOfUnequalSize) {
     SCOPED_TRACE(std::to_string(a) + " + " + std::to_string(b));
     std::vector<std::string> words{"before"};
     for (int i = 0; i < a; ++i)
-      words.push_back("n" + std::to_string(i));
+      words.push_back(label('n', i));
     for (int i = 0; i < b; ++i)
-      words.push_back("o" + std::to_string(i));
+      words.push_back(label('o', i));
     words.push_back("after");
     std::vector<std::string> want = words;
     std::rotate(want.begin() + 1, want.begin() + 1 + a, want.begin() + 1 + a + b);

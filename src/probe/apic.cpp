@@ -1,0 +1,248 @@
+#include "probe/apic.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "cli/diagnostics.hpp"
+#include "probe/binding.hpp"
+#include "probe/cpuid.hpp"
+#include "probe/subleaves.hpp"
+
+namespace wafertop {
+namespace {
+
+// Leaf 0xB level types, ECX[15:8].
+constexpr uint32_t LEVEL_SMT = 1;
+constexpr uint32_t LEVEL_CORE = 2;
+
+// Shifts and masks defined for every count of bits a register can hold.
+constexpr uint32_t low_bits(uint32_t n) {
+  return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u;
+}
+constexpr uint32_t shift_left(uint32_t v, uint32_t n) {
+  return n >= 32 ? 0 : v << n;
+}
+constexpr uint32_t shift_right(uint32_t v, uint32_t n) {
+  return n >= 32 ? 0 : v >> n;
+}
+
+// Reads leaf 4 subleaves 0..count-1 on the current processor.
+std::vector<cpuid_regs> read_leaf_4(uint32_t count) {
+  std::vector<cpuid_regs> rows;
+  rows.reserve(count);
+  for (uint32_t i = 0; i < count; ++i)
+    rows.push_back(cpuid_query(4, i));
+  return rows;
+}
+
+template <typename Number>
+uint32_t count_numbers(const std::vector<uint32_t>& apic_ids, std::vector<uint32_t>& scratch,
+                       Number number) {
+  scratch.resize(apic_ids.size());
+  std::transform(apic_ids.begin(), apic_ids.end(), scratch.begin(), number);
+  return count_distinct(scratch);
+}
+
+}  // namespace
+
+std::optional<uint32_t> highest_bit(uint64_t value) {
+  for (uint32_t i = 64; i-- > 0;)
+    if (((value >> i) & 1u) != 0) return i;
+  return std::nullopt;
+}
+
+id_bits id_mask(uint32_t count) {
+  const uint64_t items = count == 0 ? 1 : count;
+  const uint32_t width = highest_bit(2 * items - 1).value_or(0);
+  return {low_bits(width), width};
+}
+
+std::vector<cpuid_regs> read_leaf_0b() {
+  std::vector<cpuid_regs> subleaves;
+  walk_subleaves(0xB, [&subleaves](uint32_t, const cpuid_regs& r) {
+    if (r.ebx == 0) return walk_step::end;
+    subleaves.push_back(r);
+    return walk_step::next;
+  });
+  return subleaves;
+}
+
+bool masks_from_leaf_0b(const std::vector<cpuid_regs>& subleaves, apic_record& apic,
+                        topology_record& topo) {
+  bool smt_seen = false;
+  bool core_seen = false;
+  uint32_t core_and_smt_mask = 0;
+  for (const cpuid_regs& r : subleaves) {
+    const uint32_t type = bits(r.ecx, 15, 8);  // CPUID.(EAX=0BH,ECX=i):ECX[15:8] level type
+    // EAX[4:0] is the shift to the next level's ID; bits 11-0 are taken.
+    const uint32_t shift = bits(r.eax, 11, 0);
+    const uint32_t level_mask = low_bits(shift);
+    if (type == LEVEL_SMT) {
+      apic.smt_mask = level_mask;
+      apic.smt_width = shift;
+      topo.smt_supported = bits(r.ebx, 15, 0);  // EBX[15:0] logical processors at this level
+      smt_seen = true;
+    } else if (type == LEVEL_CORE) {
+      core_and_smt_mask = level_mask;
+      apic.pkg_shift = shift;
+      apic.pkg_mask = ~level_mask;
+      core_seen = true;
+    } else {
+      report_error("Found invalid level when querying topology: %d", static_cast<int>(type));
+    }
+  }
+  if (!smt_seen) {
+    report_error("SMT level was not found when querying topology");
+    return false;
+  }
+  if (core_seen) {
+    apic.core_mask = apic.smt_mask ^ core_and_smt_mask;
+  } else {
+    apic.core_mask = 0;
+    apic.pkg_shift = apic.smt_width;
+    apic.pkg_mask = ~apic.smt_mask;
+  }
+  return true;
+}
+
+void masks_from_legacy_leaves(uint32_t leaf1_ebx, uint32_t leaf4_eax, apic_record& apic) {
+  const uint32_t logical_ids = bits(leaf1_ebx, 23, 16);   // CPUID.1:EBX[23:16] IDs per package
+  const uint32_t core_ids = bits(leaf4_eax, 31, 26) + 1;  // CPUID.(EAX=4,ECX=0):EAX[31:26] + 1
+  // Fewer logical IDs than core IDs (or a reserved 0 without HTT) leaves no
+  // SMT bits: id_mask numbers a count of 0 like a count of 1.
+  const id_bits smt = id_mask(logical_ids / core_ids);
+  const id_bits core = id_mask(core_ids);
+  apic.smt_mask = smt.mask;
+  apic.smt_width = smt.width;
+  apic.core_mask = shift_left(core.mask, smt.width);
+  apic.pkg_shift = core.width + smt.width;
+  apic.pkg_mask = ~(apic.core_mask | apic.smt_mask);
+}
+
+std::vector<uint32_t> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& descriptors) {
+  std::vector<uint32_t> masks;
+  masks.reserve(descriptors.size());
+  for (const cpuid_regs& r : descriptors) {
+    // CPUID.(EAX=4,ECX=i):EAX[25:14] is sharing - 1; eleven bits are taken.
+    const uint32_t sharing = bits(r.eax, 24, 14) + 1;
+    masks.push_back(id_mask(sharing).mask);
+  }
+  return masks;
+}
+
+uint32_t read_apic_id(bool x2apic) {
+  if (x2apic) return cpuid_query(0xB, 0).edx;  // CPUID.(EAX=0BH,ECX=0):EDX x2APIC ID
+  return bits(cpuid_query(1, 0).ebx, 31, 24);  // CPUID.1:EBX[31:24] initial APIC ID
+}
+
+std::optional<std::vector<uint32_t>> collect_apic_ids(int32_t n, bool x2apic) {
+  std::vector<uint32_t> ids;
+  ids.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  for (int32_t i = 0; i < n; ++i) {
+    if (!bind_to_processor(i)) {
+      report_error("Failed binding to CPU %d", i);
+      return std::nullopt;
+    }
+    ids.push_back(read_apic_id(x2apic));
+  }
+  return ids;
+}
+
+uint32_t package_number(uint32_t apic_id, const apic_record& apic) {
+  return shift_right(apic_id & apic.pkg_mask, apic.pkg_shift);
+}
+
+uint32_t smt_number(uint32_t apic_id, const apic_record& apic) {
+  return apic_id & apic.smt_mask;
+}
+
+uint32_t cache_domain(uint32_t apic_id, uint32_t cache_mask) {
+  return apic_id & ~cache_mask;
+}
+
+uint32_t count_distinct(std::vector<uint32_t>& values) {
+  if (values.empty()) return 0;
+  // Radix sort by bytes, least significant first: linear in the number of
+  // values whatever they are. A byte that every value shares needs no pass.
+  constexpr std::size_t BYTES = 4;
+  std::array<std::array<std::size_t, 256>, BYTES> counts{};
+  for (const uint32_t v : values)
+    for (std::size_t b = 0; b < BYTES; ++b)
+      ++counts[b][(v >> (8 * b)) & 0xFFu];
+  std::vector<uint32_t> sorted(values.size());
+  for (std::size_t b = 0; b < BYTES; ++b) {
+    std::array<std::size_t, 256>& at = counts[b];
+    if (at[(values.front() >> (8 * b)) & 0xFFu] == values.size()) continue;
+    std::size_t offset = 0;
+    for (std::size_t& c : at)
+      offset += std::exchange(c, offset);
+    for (const uint32_t v : values)
+      sorted[at[(v >> (8 * b)) & 0xFFu]++] = v;
+    values.swap(sorted);
+  }
+  uint32_t distinct = 1;
+  for (std::size_t i = 1; i < values.size(); ++i)
+    if (values[i] != values[i - 1]) ++distinct;
+  return distinct;
+}
+
+void count_ids(const std::vector<uint32_t>& apic_ids, const apic_record& apic,
+               topology_record& topo, cache_record& cach) {
+  std::vector<uint32_t> scratch;
+  topo.sockets =
+      count_numbers(apic_ids, scratch, [&apic](uint32_t id) { return package_number(id, apic); });
+  topo.smt_available =
+      count_numbers(apic_ids, scratch, [&apic](uint32_t id) { return smt_number(id, apic); });
+  topo.logical_cores = quotient_at_least_one(static_cast<uint32_t>(apic_ids.size()), topo.sockets);
+  topo.physical_cores = quotient_at_least_one(topo.logical_cores, topo.smt_available);
+  // Descriptor i pairs with level i (L1i, L1d, L2, L3) by position.
+  const std::size_t levels = std::min(apic.cache_masks.size(), cache_record::LEVELS);
+  for (std::size_t i = 0; i < levels; ++i) {
+    const uint32_t mask = apic.cache_masks[i];
+    cach.level(i).num_caches =
+        count_numbers(apic_ids, scratch, [mask](uint32_t id) { return cache_domain(id, mask); });
+  }
+}
+
+bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_record& cach) {
+  std::vector<cpuid_regs> leaf_0b;
+  if (cpu.max_std_level >= 0xB) leaf_0b = read_leaf_0b();
+  const bool x2apic = !leaf_0b.empty();
+  const std::vector<cpuid_regs> leaf_4 = read_leaf_4(cach.level_count);
+  apic_record& apic = topo.apic;
+  if (x2apic) {
+    if (!masks_from_leaf_0b(leaf_0b, apic, topo)) return false;
+  } else {
+    const uint32_t leaf4_eax = leaf_4.empty() ? cpuid_query(4, 0).eax : leaf_4.front().eax;
+    masks_from_legacy_leaves(cpuid_query(1, 0).ebx, leaf4_eax, apic);
+  }
+  apic.cache_masks = cache_masks_from_leaf_4(leaf_4);
+  const std::optional<std::vector<uint32_t>> ids = collect_apic_ids(topo.logical_total, x2apic);
+  if (!ids) return false;
+  count_ids(*ids, apic, topo, cach);
+  if (!x2apic) {
+    report_warning("Can't read SMT from cpuid (needed level is 0x%.8X, max is 0x%.8X)", 0xBu,
+                   cpu.max_std_level);
+    topo.smt_supported = topo.smt_available;
+  }
+  return true;
+}
+
+uint32_t smt_active_amd(const topology_record& topo) {
+  for (int32_t i = 0; i < topo.logical_total; ++i) {
+    if (!bind_to_processor(i)) {
+      report_error("Failed binding to CPU %d", i);
+      return 0;
+    }
+    if ((read_apic_id(false) & 1u) != 0) return 2;
+  }
+  return 1;
+}
+
+uint32_t quotient_at_least_one(uint32_t a, uint32_t b) {
+  const uint32_t q = b == 0 ? a : a / b;
+  return q == 0 ? 1 : q;
+}
+
+}  // namespace wafertop
