@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "probe/cpu_record.hpp"
+
+// The vendor logos printed at the left of the report, and the choice of one for
+// the processor and the terminal's width.
+namespace wafertop {
+
+struct logo_record {
+  std::string_view art;  // rows with colour markups (see logos/logo_art.hpp)
+  int32_t width = 0;     // visible columns of every row, the blank ones at the right included
+  int32_t height = 0;
+  // '#', '@' and '%' print as one cell in background colour 1, 2 or 3.
+  bool draw_as_blocks = false;
+  std::array<std::string, 3> art_colors;
+  std::array<std::string, 2> text_colors;  // labels, values
+};
+
+enum logo_id : int32_t {
+  LOGO_AMD_SHORT = 0,
+  LOGO_AMD_LONG = 1,
+  LOGO_INTEL_OLD_SHORT = 2,
+  LOGO_INTEL_OLD_LONG = 3,
+  LOGO_INTEL_NEW_SHORT = 4,
+  LOGO_INTEL_NEW_LONG = 5,
+  LOGO_EMPTY = 6,
+};
+inline constexpr std::size_t LOGO_COUNT = 7;
+
+// The catalogue entry as stored, with its own colours.
+const logo_record& catalogue_logo(logo_id id);
+
+// The logo options of the command line. The option parser never leaves both
+// of a pair set.
+struct logo_options {
+  bool long_logo = false;   // --logo-long
+  bool short_logo = false;  // --logo-short
+  bool intel_new = false;   // --logo-intel-new
+  bool intel_old = false;   // --logo-intel-old
+};
+logo_options logo_options_from_command_line();
+
+// True when terminal_width - (logo width + text_width) >= 0.
+bool logo_fits(int32_t terminal_width, const logo_record& logo, uint32_t text_width);
+
+// The long logo when asked for or when it fits beside the text, else the short.
+const logo_record& pick_logo_size(const logo_record& long_logo, const logo_record& short_logo,
+                                  int32_t terminal_width, uint32_t text_width,
+                                  const logo_options& options);
+
+// The newer Intel lettering when asked for, the older emblem when asked for,
+// otherwise the newer one for Rocket Lake only.
+bool use_new_intel_logo(const cpu_record& cpu, const logo_options& options);
+
+// A copy of the logo to print, for the styles to recolour.
+logo_record choose_logo(cpu_vendor vendor, bool new_intel_logo, int32_t terminal_width,
+                        uint32_t text_width, const logo_options& options);
+
+}  // namespace wafertop

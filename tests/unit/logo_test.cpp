@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/logo.hpp"
+
+namespace wafertop {
+namespace {
+
+struct catalogue_case {
+  logo_id id;
+  const char* name;
+  int32_t width;
+  int32_t height;
+  bool blocks;
+  std::array<const char*, 3> art_colors;
+  std::array<const char*, 2> text_colors;
+};
+
+// clang-format off
+const catalogue_case catalogue_cases[] = {
+    {LOGO_AMD_SHORT,       "amd_logo_short",       39, 15, false, {"\x1b[37;1m", "\x1b[32;1m", ""},          {"\x1b[37;1m", "\x1b[32;1m"}},
+    {LOGO_AMD_LONG,        "amd_logo_long",        62, 19, true,  {"\x1b[47;1m", "\x1b[42;1m", ""},          {"\x1b[37;1m", "\x1b[32;1m"}},
+    {LOGO_INTEL_OLD_SHORT, "intel_old_logo_short", 48, 14, false, {"\x1b[36;1m", "", ""},                    {"\x1b[36;1m", "\x1b[37;1m"}},
+    {LOGO_INTEL_OLD_LONG,  "intel_old_logo_long",  62, 19, true,  {"\x1b[46;1m", "\x1b[47;1m", ""},          {"\x1b[36;1m", "\x1b[37;1m"}},
+    {LOGO_INTEL_NEW_SHORT, "intel_new_logo_short", 51,  9, false, {"\x1b[36;1m", "", ""},                    {"\x1b[36;1m", "\x1b[37;1m"}},
+    {LOGO_INTEL_NEW_LONG,  "intel_new_logo_long",  57, 14, true,  {"\x1b[46;1m", "\x1b[47;1m", "\x1b[44;1m"}, {"\x1b[36;1m", "\x1b[37;1m"}},
+    {LOGO_EMPTY,           "empty_logo",            0,  0, false, {"", "", ""},                              {"", ""}},
+};
+// clang-format on
+
+// One row of the art stream: the markups in front of its characters and the
+// characters themselves.
+struct art_row {
+  std::vector<std::string> markups;  // in order, with the column each stands before
+  std::vector<int32_t> markup_columns;
+  std::string text;  // visible characters
+};
+
+// Splits the stream into rows; fails the test on a markup that is followed by
+// another markup or ends the art.
+std::vector<art_row> split_rows(const logo_record& logo) {
+  std::vector<art_row> rows;
+  const std::string_view art = logo.art;
+  art_row row;
+  for (std::size_t p = 0; p < art.size(); ++p) {
+    if (art[p] == '$') {
+      EXPECT_LT(p + 3, art.size()) << "markup ends the art";
+      if (p + 3 >= art.size()) break;
+      EXPECT_NE(art[p + 3], '$') << "two markups side by side at " << p;
+      row.markups.emplace_back(art.substr(p, 3));
+      row.markup_columns.push_back(static_cast<int32_t>(row.text.size()));
+      p += 2;
+      continue;
+    }
+    row.text += art[p];
+    if (static_cast<int32_t>(row.text.size()) == logo.width) {
+      rows.push_back(row);
+      row = {};
+    }
+  }
+  EXPECT_TRUE(row.text.empty() && row.markups.empty()) << "art ends inside a row";
+  return rows;
+}
+
+std::size_t visible_length(std::string_view art) {
+  std::size_t n = 0;
+  for (std::size_t p = 0; p < art.size(); ++p) {
+    if (art[p] == '$') {
+      p += 2;
+      continue;
+    }
+    ++n;
+  }
+  return n;
+}
+
+TEST(LogoCatalogue, EntriesHaveTheirSizesDrawingAndColours) {
+  for (const catalogue_case& c : catalogue_cases) {
+    const logo_record& logo = catalogue_logo(c.id);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(logo.width, c.width);
+    EXPECT_EQ(logo.height, c.height);
+    EXPECT_EQ(logo.draw_as_blocks, c.blocks);
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(logo.art_colors[i], c.art_colors[i]) << i;
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_EQ(logo.text_colors[i], c.text_colors[i]) << i;
+    EXPECT_EQ(visible_length(logo.art),
+              static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height));
+    EXPECT_EQ(split_rows(logo).size(), static_cast<std::size_t>(c.height));
+  }
+}
+
+// Every markup selects a colour the entry has (or the reset), and block logos
+// hold nothing but cells and blanks, so no stray character prints uncoloured.
+TEST(LogoCatalogue, MarkupsAndCharactersAreUsable) {
+  for (const catalogue_case& c : catalogue_cases) {
+    SCOPED_TRACE(c.name);
+    const logo_record& logo = catalogue_logo(c.id);
+    for (const art_row& row : split_rows(logo)) {
+      for (const std::string& m : row.markups) {
+        ASSERT_EQ(m.substr(0, 2), "$C");
+        if (m[2] == 'R') continue;
+        ASSERT_TRUE(m[2] >= '1' && m[2] <= '3') << m;
+        EXPECT_FALSE(logo.art_colors[static_cast<std::size_t>(m[2] - '1')].empty()) << m;
+      }
+      if (logo.draw_as_blocks) {
+        EXPECT_EQ(row.text.find_first_not_of(" #@%"), std::string::npos) << row.text;
+      }
+      EXPECT_EQ(row.text.back(), ' ') << "no blank column at the right: " << row.text;
+    }
+  }
+}
+
+std::vector<std::string> first_markups(logo_id id) {
+  std::vector<std::string> firsts;
+  for (const art_row& row : split_rows(catalogue_logo(id))) {
+    const bool opens = !row.markups.empty() && row.markup_columns[0] == 0;
+    firsts.push_back(opens ? row.markups[0] : "");
+  }
+  return firsts;
+}
+
+TEST(LogoCatalogue, RowsOpenWithTheirMarkups) {
+  const std::vector<std::string> amd_short = first_markups(LOGO_AMD_SHORT);
+  for (std::size_t r = 0; r < 8; ++r)
+    EXPECT_EQ(amd_short[r], "$C2") << "row " << r + 1;
+  EXPECT_FALSE(amd_short[8].empty()) << "the blank row 9 still sets its colour";
+  for (std::size_t r = 9; r < 15; ++r)
+    EXPECT_EQ(amd_short[r], "$C1") << "row " << r + 1;
+
+  for (logo_id id :
+       {LOGO_AMD_LONG, LOGO_INTEL_OLD_SHORT, LOGO_INTEL_OLD_LONG, LOGO_INTEL_NEW_SHORT})
+    for (const std::string& first : first_markups(id))
+      EXPECT_EQ(first, "$C1") << id;
+
+  EXPECT_EQ(catalogue_logo(LOGO_INTEL_NEW_LONG).art.find('$'), std::string_view::npos);
+}
+
+TEST(LogoCatalogue, AmdLongHoldsLettersThenEmblemInTheMiddleRows) {
+  const std::vector<art_row> rows = split_rows(catalogue_logo(LOGO_AMD_LONG));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(r + 1);
+    const art_row& row = rows[r];
+    if (r < 6 || r >= 12) {
+      EXPECT_EQ(row.text.find_first_not_of(' '), std::string::npos);
+      EXPECT_EQ(row.markups.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(row.markups.size(), 2u);
+    EXPECT_EQ(row.markups[1], "$C2");
+    const auto emblem = static_cast<std::size_t>(row.markup_columns[1]);
+    EXPECT_EQ(row.text.substr(0, emblem).find('#'), std::string::npos);
+    EXPECT_NE(row.text.substr(0, emblem).find('@'), std::string::npos);
+    EXPECT_EQ(row.text.substr(emblem).find('@'), std::string::npos);
+    EXPECT_NE(row.text.substr(emblem).find('#'), std::string::npos);
+  }
+}
+
+TEST(LogoCatalogue, OlderIntelLongRunsEndInOneShadowCell) {
+  for (const art_row& row : split_rows(catalogue_logo(LOGO_INTEL_OLD_LONG))) {
+    for (std::size_t i = 0; i < row.text.size(); ++i) {
+      const char c = row.text[i];
+      const char before = i > 0 ? row.text[i - 1] : ' ';
+      const char after = i + 1 < row.text.size() ? row.text[i + 1] : ' ';
+      if (c == '#') {
+        EXPECT_TRUE(after == '#' || after == '@') << row.text;
+      }
+      if (c == '@') {
+        EXPECT_EQ(before, '#') << row.text;
+        EXPECT_EQ(after, ' ') << row.text;
+      }
+    }
+  }
+}
+
+TEST(LogoCatalogue, NewerIntelLongIsARectangleWithOneBlankColumnEachSide) {
+  const logo_record& logo = catalogue_logo(LOGO_INTEL_NEW_LONG);
+  std::size_t cells_3 = 0;
+  for (const art_row& row : split_rows(logo)) {
+    EXPECT_EQ(row.text.front(), ' ');
+    EXPECT_EQ(row.text.back(), ' ');
+    const std::string inner = row.text.substr(1, row.text.size() - 2);
+    EXPECT_EQ(inner.find(' '), std::string::npos) << row.text;
+    for (char c : inner)
+      cells_3 += c == '%';
+  }
+  EXPECT_GT(cells_3, 0u);
+}
+
+// The long and short logos of each family, and which the width picks.
+struct choice_case {
+  const char* what;
+  cpu_vendor vendor;
+  bool new_intel;
+  int32_t terminal_width;
+  logo_options options;
+  logo_id expected;
+};
+
+constexpr uint32_t TEXT = 50;
+
+TEST(ChooseLogo, FamilyWidthAndOptions) {
+  // clang-format off
+  const choice_case cases[] = {
+      {"intel, exactly wide enough",     VENDOR_INTEL, false, 62 + 50,     {},                        LOGO_INTEL_OLD_LONG},
+      {"intel, one column less",         VENDOR_INTEL, false, 62 + 50 - 1, {},                        LOGO_INTEL_OLD_SHORT},
+      {"new intel, exactly",             VENDOR_INTEL, true,  57 + 50,     {},                        LOGO_INTEL_NEW_LONG},
+      {"new intel, one less",            VENDOR_INTEL, true,  57 + 50 - 1, {},                        LOGO_INTEL_NEW_SHORT},
+      {"amd, exactly",                   VENDOR_AMD,   false, 62 + 50,     {},                        LOGO_AMD_LONG},
+      {"amd, one less",                  VENDOR_AMD,   false, 62 + 50 - 1, {},                        LOGO_AMD_SHORT},
+      {"--logo-long on a narrow one",    VENDOR_INTEL, false, 10,          {true, false, false, false}, LOGO_INTEL_OLD_LONG},
+      {"--logo-short on a wide one",     VENDOR_AMD,   false, 1024,        {false, true, false, false}, LOGO_AMD_SHORT},
+      {"amd ignores --logo-intel-new",   VENDOR_AMD,   true,  1024,        {false, false, true, false}, LOGO_AMD_LONG},
+      {"unknown size: 1024 columns",     VENDOR_INTEL, false, 1024,        {},                        LOGO_INTEL_OLD_LONG},
+      {"negative width",                 VENDOR_INTEL, false, -5,          {},                        LOGO_INTEL_OLD_SHORT},
+      {"another vendor",                 VENDOR_INVALID, false, 1024,      {true, false, false, false}, LOGO_EMPTY},
+  };
+  // clang-format on
+  for (const choice_case& c : cases) {
+    const logo_record chosen =
+        choose_logo(c.vendor, c.new_intel, c.terminal_width, TEXT, c.options);
+    const logo_record& expected = catalogue_logo(c.expected);
+    EXPECT_EQ(chosen.art, expected.art) << c.what;
+    EXPECT_EQ(chosen.width, expected.width) << c.what;
+  }
+}
+
+TEST(ChooseLogo, FitsComparesWithoutOverflow) {
+  const logo_record& logo = catalogue_logo(LOGO_AMD_LONG);
+  EXPECT_TRUE(logo_fits(62, logo, 0));
+  EXPECT_FALSE(logo_fits(61, logo, 0));
+  EXPECT_FALSE(logo_fits(INT32_MAX, logo, UINT32_MAX));
+  EXPECT_FALSE(logo_fits(INT32_MIN, logo, 0));
+}
+
+cpu_record intel_with(uarch_code code) {
+  cpu_record cpu;
+  cpu.vendor = VENDOR_INTEL;
+  cpu.uarch.code = code;
+  return cpu;
+}
+
+TEST(ChooseLogo, NewerIntelLogoForRocketLakeOrWhenAskedFor) {
+  const logo_options none{};
+  const logo_options want_new{false, false, true, false};
+  const logo_options want_old{false, false, false, true};
+  EXPECT_TRUE(use_new_intel_logo(intel_with(UA_ROCKET_LAKE), none));
+  EXPECT_FALSE(use_new_intel_logo(intel_with(UA_ROCKET_LAKE), want_old));
+  EXPECT_FALSE(use_new_intel_logo(intel_with(UA_COMET_LAKE), none));
+  EXPECT_FALSE(use_new_intel_logo(intel_with(UA_UNKNOWN), none));
+  EXPECT_TRUE(use_new_intel_logo(intel_with(UA_SKYLAKE), want_new));
+}
+
+}  // namespace
+}  // namespace wafertop

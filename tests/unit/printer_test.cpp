@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/output.hpp"
+#include "report/layout.hpp"
+#include "report/printer.hpp"
+#include "support/fake_machine.hpp"
+#include "support/streams.hpp"
+
+namespace wafertop {
+namespace {
+
+using test::fake_machine;
+
+cpu_record amd_cpu() {
+  cpu_record cpu;
+  cpu.vendor = VENDOR_AMD;
+  cpu.name = "AMD Test 8-Core Processor";
+  cpu.uarch = {UA_ZEN2, "Zen 2", 7};
+  cpu.frequency = {3600, 4400};
+  cpu.topology.sockets = 1;
+  cpu.topology.physical_cores = 8;
+  cpu.topology.logical_cores = 16;
+  cpu.topology.smt_supported = 2;
+  cpu.topology.smt_available = 2;
+  cpu.cach.L1i = {32 * 1024, 8, true};
+  cpu.cach.L1d = {32 * 1024, 8, true};
+  cpu.cach.L2 = {512 * 1024, 8, true};
+  cpu.cach.L3 = {16 * 1024 * 1024, 2, true};
+  cpu.features.avx = cpu.features.avx2 = cpu.features.fma3 = true;
+  cpu.peak_flops = 563200000000;
+  return cpu;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+struct report {
+  std::vector<std::string> lines;
+  std::string err;
+};
+
+// The report in the legacy style (no escapes) on a terminal of the given width,
+// or of unknown size.
+report print(cpu_record cpu, std::optional<int32_t> columns, art_style style = STYLE_LEGACY) {
+  fake_machine m;
+  if (columns) m.options().terminal = terminal_size{*columns, 40};
+  m.install();
+  stream_capture cap;
+  EXPECT_TRUE(print_report(cpu, style, std::nullopt, true));
+  return {lines_of(cap.out()), cap.err()};
+}
+
+// The labels, in order, of the lines that carry a field, after `art_width`
+// columns of art.
+std::vector<std::string> labels_of(const report& r, std::size_t art_width) {
+  std::vector<std::string> labels;
+  for (const std::string& line : r.lines) {
+    if (line.size() <= art_width) continue;
+    const std::string text = line.substr(art_width);
+    labels.push_back(text.substr(0, text.find(':') + 1));
+  }
+  return labels;
+}
+
+constexpr std::size_t AMD_LONG = 62;
+constexpr std::size_t AMD_SHORT = 39;
+
+TEST(PrintReport, OneSocketFields) {
+  const report r = print(amd_cpu(), std::nullopt);
+  EXPECT_EQ(labels_of(r, AMD_LONG),
+            (std::vector<std::string>{
+                "Name:", "Microarchitecture:", "Technology:", "Max Frequency:", "Cores:", "AVX:",
+                "FMA:", "L1i Size:", "L1d Size:", "L2 Size:", "L3 Size:", "Peak Performance:"}));
+  // An empty line, then max(19, 12) lines, then an empty line.
+  ASSERT_EQ(r.lines.size(), 21u);
+  EXPECT_EQ(r.lines.front(), "");
+  EXPECT_EQ(r.lines.back(), "");
+  EXPECT_EQ(r.lines[4].substr(AMD_LONG), "Name:              AMD Test 8-Core Processor");
+  EXPECT_EQ(r.lines[8].substr(AMD_LONG), "Cores:             8 cores (16 threads)");
+}
+
+TEST(PrintReport, TwoSocketsHypervisorAndNoL3) {
+  cpu_record cpu = amd_cpu();
+  cpu.topology.sockets = 2;
+  cpu.hypervisor = {true, "KVM", 0};
+  cpu.cach.L3 = {};
+  const report r = print(cpu, std::nullopt);
+  EXPECT_EQ(labels_of(r, AMD_LONG),
+            (std::vector<std::string>{
+                "Name:", "Hypervisor:", "Microarchitecture:", "Technology:", "Max Frequency:",
+                "Sockets:", "Cores:", "Cores (Total):", "AVX:", "FMA:", "L1i Size:", "L1d Size:",
+                "L2 Size:", "Peak Performance:"}));
+  EXPECT_EQ(r.lines[4].substr(AMD_LONG), "Hypervisor:        KVM");
+  EXPECT_EQ(r.lines[9].substr(AMD_LONG), "Cores:             8 cores (16 threads)");
+  EXPECT_EQ(r.lines[10].substr(AMD_LONG), "Cores (Total):     16 cores (32 threads)");
+}
+
+TEST(PrintReport, ACacheRecordWithoutL2LeavesTheLineOut) {
+  cpu_record cpu = amd_cpu();
+  cpu.cach.L2 = {};
+  const std::vector<std::string> labels = labels_of(print(cpu, std::nullopt), AMD_LONG);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "L2 Size:"), 0);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "L3 Size:"), 1);
+}
+
+std::size_t widest_text(const report& r, std::size_t art_width) {
+  std::size_t widest = 0;
+  for (const std::string& line : r.lines)
+    if (line.size() > art_width) widest = std::max(widest, line.size() - art_width);
+  return widest;
+}
+
+// The text width is measured on the uncut report; the logo and the labels then
+// follow it column by column.
+TEST(PrintReport, LogoAndLabelsFollowTheWidth) {
+  const std::size_t text = widest_text(print(amd_cpu(), std::nullopt), AMD_LONG);
+  ASSERT_GT(text, 30u);
+  struct width_case {
+    std::size_t columns;
+    std::size_t art;
+    const char* uarch_label;
+  };
+  const width_case cases[] = {
+      {AMD_LONG + text, AMD_LONG, "Microarchitecture:"},
+      {AMD_LONG + text - 1, AMD_SHORT, "Microarchitecture:"},
+      {AMD_SHORT + text, AMD_SHORT, "Microarchitecture:"},
+      {AMD_SHORT + text - 1, AMD_SHORT, "uArch:"},
+      {AMD_SHORT + 10, AMD_SHORT, "uArch:"},
+  };
+  for (const width_case& c : cases) {
+    const report r = print(amd_cpu(), static_cast<int32_t>(c.columns));
+    const std::vector<std::string> labels = labels_of(r, c.art);
+    ASSERT_GE(labels.size(), 2u) << c.columns;
+    EXPECT_EQ(labels[1], c.uarch_label) << c.columns;
+    EXPECT_EQ(r.lines.size(), (c.art == AMD_LONG ? 19u : 15u) + 2) << c.columns;
+    for (const std::string& line : r.lines)
+      EXPECT_LE(line.size(), c.columns) << line;
+  }
+  // Short labels: the values move left to the end of "Peak Perf.:" plus one.
+  const report narrow = print(amd_cpu(), static_cast<int32_t>(AMD_SHORT + text - 1));
+  bool found = false;
+  for (const std::string& line : narrow.lines)
+    if (line.size() > AMD_SHORT && line.compare(AMD_SHORT, 6, "uArch:") == 0) {
+      EXPECT_EQ(line.substr(AMD_SHORT), "uArch:      Zen 2");
+      found = true;
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST(PrintReport, RocketLakeGetsTheNewerIntelLogo) {
+  cpu_record cpu = amd_cpu();
+  cpu.vendor = VENDOR_INTEL;
+  cpu.name = "Intel Test";
+  for (const auto& [code, width] :
+       {std::pair{UA_ROCKET_LAKE, 57u}, std::pair{UA_COMET_LAKE, 62u}}) {
+    cpu.uarch.code = code;
+    const report r = print(cpu, std::nullopt);
+    EXPECT_EQ(r.lines.size(), (width == 57u ? 14u : 19u) + 2) << width;
+    EXPECT_EQ(labels_of(r, width).front(), "Name:") << width;
+  }
+}
+
+TEST(PrintReport, UnknownTerminalSizeLaysOutFor1024ColumnsAfterAWarning) {
+  const report quiet = print(amd_cpu(), std::nullopt);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.lines.size(), 21u);  // the long logo
+  const report verbose = [] {
+    const test::verbose_scope verbose_mode;
+    return print(amd_cpu(), std::nullopt);
+  }();
+  EXPECT_EQ(verbose.err, "[WARNING]: get_terminal_size: ioctl TIOCGWINSZ failed\n");
+}
+
+TEST(PrintReport, LegacyHoldsNoEscapeAndFancyDoes) {
+  fake_machine m;
+  m.options().escape_processing = true;
+  m.install();
+  cpu_record cpu = amd_cpu();
+  stream_capture legacy;
+  print_report(cpu, STYLE_LEGACY, color_scheme{}, true);
+  EXPECT_EQ(legacy.out().find('\x1b'), std::string::npos);
+  for (char c : legacy.out())
+    EXPECT_TRUE(c == '\n' || (c >= ' ' && c <= '~')) << int{c};
+  stream_capture fancy;
+  print_report(cpu, STYLE_FANCY, std::nullopt, true);
+  EXPECT_NE(fancy.out().find("\x1b[42;1m \x1b[m"), std::string::npos);
+  EXPECT_NE(fancy.out().find("\x1b[37;1mName:\x1b[m"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wafertop
