@@ -130,6 +130,27 @@ run linux report "$linux_build/wafertop"
 expect_same report
 grep -q $'\x1b' "$scratch/report.win.out" && fail "report: escape sequences with output redirected"
 
+# Standard output is a file, so the console cannot say its size.
+checks=$((checks + 1))
+run win verbose "$exe" --verbose
+normalise verbose
+grep -qxF "[WARNING]: get_terminal_size: GetConsoleScreenBufferInfo failed" \
+  "$scratch/verbose.win.err.txt" || fail "verbose: no warning about the console size"
+
+# In a console (a pseudo-terminal 70 columns wide, which Wine turns into one),
+# virtual-terminal processing goes on and the window's width is read: the fancy
+# style with escape sequences, and the short labels that 70 columns call for.
+if command -v script >/dev/null; then
+  checks=$((checks + 1))
+  TERM=xterm NO_COLOR="" timeout 120 script -qec "stty cols 70 rows 40; '$wine' '$exe'" /dev/null \
+    >"$scratch/console.out" 2>&1 </dev/null
+  grep -q $'\x1b\\[[0-9;]*muArch:' "$scratch/console.out" ||
+    fail "console: no coloured short label (fancy style at 70 columns)"
+  grep -q "Microarchitecture:" "$scratch/console.out" && fail "console: long labels at 70 columns"
+else
+  echo "windows smoke test: no 'script' command, console check skipped"
+fi
+
 run win debug "$exe" --debug
 run linux debug "$linux_build/wafertop" --debug
 expect_same debug
