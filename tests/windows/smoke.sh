@@ -122,6 +122,12 @@ run linux help "$linux_build/wafertop" --help
 expect_same help 2
 usage=$(head -n 1 "$scratch/help.win.out.txt")
 [[ $usage == "Usage: "*wafertop*" [OPTION]..." ]] || fail "help: first line [$usage]"
+cmp -s <(sed -n 2,5p "$scratch/help.win.out.txt") - <<'HELP' || fail "help: lines 2 to 5"
+Simple yet fancy CPU architecture fetching tool
+
+Options: 
+  -c, --color           Set the color scheme (by default, wafertop uses the system color scheme)
+HELP
 
 # This machine's processor, output redirected to a file: no console, so the
 # legacy style and a width of 1024, exactly as on Linux.
@@ -129,6 +135,12 @@ run win report "$exe"
 run linux report "$linux_build/wafertop"
 expect_same report
 grep -q $'\x1b' "$scratch/report.win.out" && fail "report: escape sequences with output redirected"
+# One empty line, the logo beside the fields, one empty line; long labels.
+report=$scratch/report.win.out.txt
+[[ -z $(head -n 1 "$report") && -z $(tail -n 1 "$report") ]] ||
+  fail "report: does not begin and end with an empty line"
+grep -qE '^.+Name: +[^ ]' "$report" && grep -q ' Microarchitecture: ' "$report" ||
+  fail "report: no name line beside the logo or no long labels"
 
 # Standard output is a file, so the console cannot say its size.
 checks=$((checks + 1))
