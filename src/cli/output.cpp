@@ -1,18 +1,39 @@
 #include "cli/output.hpp"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 namespace wafertop {
 namespace {
 
 constexpr std::size_t FLUSH_THRESHOLD = 1 << 16;
+constexpr int STDOUT_FD = 1;
+constexpr int STDERR_FD = 2;
+
+#ifdef _WIN32
+// The C runtime's descriptors stay in text mode, so a "\n" reaches a file as
+// "\r\n", as it does for every console program there.
+long write_some(int fd, std::string_view bytes) {
+  const auto count = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX));
+  return _write(fd, bytes.data(), count);
+}
+#else
+long write_some(int fd, std::string_view bytes) {
+  return ::write(fd, bytes.data(), bytes.size());
+}
+#endif
 
 void write_fd(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const long n = write_some(fd, bytes);
     if (n < 0) {
       if (errno == EINTR) continue;
       return;  // output errors are ignored, as printf's would be
@@ -23,8 +44,8 @@ void write_fd(int fd, std::string_view bytes) {
 
 class fd_sink final : public stream_sink {
  public:
-  void write_out(std::string_view bytes) override { write_fd(STDOUT_FILENO, bytes); }
-  void write_err(std::string_view bytes) override { write_fd(STDERR_FILENO, bytes); }
+  void write_out(std::string_view bytes) override { write_fd(STDOUT_FD, bytes); }
+  void write_err(std::string_view bytes) override { write_fd(STDERR_FD, bytes); }
 };
 
 fd_sink default_sink;

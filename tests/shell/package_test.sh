@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build tree, unpacks it into a scratch root
+# (dpkg -x, no installation) and runs what it installed.
+# Usage: package_test.sh CPACK BUILD_DIR VERSION EXPECTED_VERSION_LINE
+set -euo pipefail
+cpack=$1
+build=$2
+version=$3
+version_line=$4
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log"
+  fail "cpack -G DEB failed"
+fi
+debs=("$scratch"/out/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one package, found: ${debs[*]}"
+deb=${debs[0]}
+
+[[ $(dpkg-deb -f "$deb" Package) == wafertop ]] || fail "package name: $(dpkg-deb -f "$deb" Package)"
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "package version: $(dpkg-deb -f "$deb" Version)"
+[[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no maintainer"
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+for f in usr/bin/wafertop usr/bin/wafertop-replay \
+  usr/share/man/man1/wafertop.1 usr/share/man/man1/wafertop-replay.1 \
+  usr/share/bash-completion/completions/wafertop \
+  usr/share/bash-completion/completions/wafertop-replay; do
+  [[ -f $root/$f ]] || fail "package lacks /$f"
+done
+
+# The manual page carries the version and the addresses, not placeholders.
+man=$root/usr/share/man/man1/wafertop.1
+grep -q "^\.TH WAFERTOP 1 .*\"wafertop $version\"" "$man" || fail "manual page without the version"
+! grep -n '@[A-Z_]*@' "$man" || fail "manual page has unreplaced placeholders"
+
+# The installed program runs from where the package put it.
+out=$("$root/usr/bin/wafertop" --version) || fail "wafertop --version exited with $?"
+[[ $out == "$version_line" ]] || fail "wafertop --version printed [$out], expected [$version_line]"
+
+status=0
+err=$("$root/usr/bin/wafertop-replay" 2>&1 >/dev/null) || status=$?
+[[ $status -eq 2 && $err == wafertop-replay:* ]] ||
+  fail "wafertop-replay without a dump: status $status, [$err]"
+
+echo "package: $(basename "$deb") builds, unpacks and runs"
