@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +21,8 @@
 // a floor program that only repeats their CPUID instructions, bindings and
 // output bytes, and beside the tools a user would run instead; and the number
 // of CPUID executions and bindings of each output on recorded dumps.
-//   wafertop-bench [--runs=N] [--fixtures=DIR]
+//   wafertop-bench [--runs=N] [--fixtures=DIR] [--traces=DIR]
+// (--traces keeps the floor's inputs: `wafertop-floor < DIR/report.trace`).
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,6 +40,7 @@ const std::vector<mode> MODES = {{"report", {}}, {"--debug", {"--debug"}}, {"--r
 struct settings {
   int runs = 300;
   std::string fixtures = WAFERTOP_FIXTURES_DIR;
+  std::string traces;  // where to keep the floor's inputs; a temporary folder when empty
 };
 
 settings parse_settings(int argc, char** argv) {
@@ -47,8 +51,10 @@ settings parse_settings(int argc, char** argv) {
       s.runs = std::max(1, std::atoi(arg.c_str() + 7));
     } else if (arg.rfind("--fixtures=", 0) == 0) {
       s.fixtures = arg.substr(11);
+    } else if (arg.rfind("--traces=", 0) == 0) {
+      s.traces = arg.substr(9);
     } else {
-      std::fprintf(stderr, "usage: %s [--runs=N] [--fixtures=DIR]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--runs=N] [--fixtures=DIR] [--traces=DIR]\n", argv[0]);
       std::exit(2);
     }
   }
@@ -222,10 +228,16 @@ void run_all(std::vector<timed>& list, int runs, const std::string& self) {
         timing scratch;
         c.available = wafertop::bench::time_once(c.cmd, scratch);
       }
-  // Interleaved, so that drift of the machine touches every command alike.
-  for (int r = 0; r < runs; ++r)
-    for (timed& c : list)
-      if (c.available) wafertop::bench::time_once(c.cmd, c.t);
+  // Interleaved in a new order every round, so that drift of the machine, and
+  // what the command before leaves in the caches, touch every command alike.
+  std::vector<std::size_t> order(list.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::mt19937 shuffler(20240601);
+  for (int r = 0; r < runs; ++r) {
+    std::shuffle(order.begin(), order.end(), shuffler);
+    for (std::size_t i : order)
+      if (list[i].available) wafertop::bench::time_once(list[i].cmd, list[i].t);
+  }
   for (int r = 0; r < 3; ++r)
     for (timed& c : list)
       if (c.available)
@@ -250,17 +262,17 @@ std::string load_average() {
 
 void print_times(const std::vector<timed>& list, int runs) {
   std::printf("Whole-process wall time, %d runs each, interleaved, output to /dev/null;\n", runs);
-  std::printf("peak resident memory of the process (largest of 3 runs); load average %s\n\n",
-              load_average().c_str());
-  std::printf("%-22s %10s %10s %10s %12s %7s\n", "command", "median ms", "mean ms", "min ms",
-              "max RSS KiB", "status");
+  std::printf("cpu: the median of the process's user + system time; peak resident memory of\n");
+  std::printf("the process (largest of 3 runs); load average %s\n\n", load_average().c_str());
+  std::printf("%-22s %10s %10s %10s %10s %12s %7s\n", "command", "median ms", "mean ms", "min ms",
+              "cpu ms", "max RSS KiB", "status");
   for (const timed& c : list) {
     if (!c.available) {
       std::printf("%-22s %10s\n", c.cmd.label.c_str(), "not installed");
       continue;
     }
-    std::printf("%-22s %10.3f %10.3f %10.3f %12ld %7d\n", c.cmd.label.c_str(), c.t.median(),
-                c.t.mean(), c.t.minimum(), c.t.max_rss_kib, c.t.last_status);
+    std::printf("%-22s %10.3f %10.3f %10.3f %10.3f %12ld %7d\n", c.cmd.label.c_str(), c.t.median(),
+                c.t.mean(), c.t.minimum(), c.t.median_cpu(), c.t.max_rss_kib, c.t.last_status);
   }
   std::printf("\n");
 }
@@ -304,14 +316,15 @@ int main(int argc, char** argv) {
   const settings s = parse_settings(argc, argv);
   print_counts(dumps(s.fixtures));
   char dir_template[] = "/tmp/wafertop-bench-XXXXXX";
-  if (mkdtemp(dir_template) == nullptr) return 1;
-  const fs::path dir = dir_template;
+  if (s.traces.empty() && mkdtemp(dir_template) == nullptr) return 1;
+  const fs::path dir = s.traces.empty() ? fs::path(dir_template) : fs::path(s.traces);
+  fs::create_directories(dir);
   const host_traces h = trace_host(dir);
   std::vector<timed> list = commands(h);
   std::printf("Load average before timing: %s\n\n", load_average().c_str());
   run_all(list, s.runs, fs::read_symlink("/proc/self/exe").string());
   print_times(list, s.runs);
   print_ratios(list);
-  fs::remove_all(dir);
+  if (s.traces.empty()) fs::remove_all(dir);
   return 0;
 }

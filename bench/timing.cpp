@@ -23,14 +23,25 @@ double now_ms() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-}  // namespace
-
-double timing::median() const {
-  if (wall_ms.empty()) return 0;
-  std::vector<double> v = wall_ms;
+double median_of(std::vector<double> v) {
+  if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double ms_of(const timeval& tv) {
+  return static_cast<double>(tv.tv_sec) * 1e3 + static_cast<double>(tv.tv_usec) / 1e3;
+}
+
+}  // namespace
+
+double timing::median() const {
+  return median_of(wall_ms);
+}
+
+double timing::median_cpu() const {
+  return median_of(cpu_ms);
 }
 
 double timing::mean() const {
@@ -63,6 +74,7 @@ bool time_once(const command& c, timing& t) {
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
   t.wall_ms.push_back(now_ms() - start);
+  t.cpu_ms.push_back(ms_of(usage.ru_utime) + ms_of(usage.ru_stime));
   t.last_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return true;
 }

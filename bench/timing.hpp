@@ -15,9 +15,11 @@ struct command {
 
 struct timing {
   std::vector<double> wall_ms;  // one per run
+  std::vector<double> cpu_ms;   // user + system time of the process, one per run
   long max_rss_kib = -1;        // peak memory, from peak_memory_kib
   int last_status = -1;
   double median() const;
+  double median_cpu() const;
   double mean() const;
   double minimum() const;
 };
