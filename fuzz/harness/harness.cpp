@@ -226,6 +226,12 @@ void fuzz_command_line(const uint8_t* data, std::size_t size) {
            logo_short_requested() + logo_intel_new_requested() + logo_intel_old_requested());
     if (logo_long_requested() && logo_short_requested()) broken("both logo sizes kept");
     if (logo_intel_new_requested() && logo_intel_old_requested()) broken("both Intel logos kept");
+    // The two answers that need no processor, as the run gives them.
+    if (help_requested()) {
+      print_help(av.argv()[0]);
+    } else if (version_requested()) {
+      print_version();
+    }
   }
   flush_stdout();
   unsetenv("POSIXLY_CORRECT");
