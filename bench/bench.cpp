@@ -86,13 +86,18 @@ std::vector<fs::path> dumps(const std::string& fixtures) {
   return all;
 }
 
-// " 0x00000001/0 on 0: 2x, ..." for the repeated CPUID executions of a run.
+// " 0x00000001/0: 2x 0x0000000B/0 on 3: 2x ..." for the repeated CPUID
+// executions of a run ("on N" once bound to processor N).
 std::string describe_repeats(const run_trace& t) {
   std::string text;
   for (const auto& [key, n] : t.repeats) {
     const auto& [cpu, leaf, subleaf] = key;
     char item[64];
-    std::snprintf(item, sizeof item, " 0x%08X/%u on %d: %ux", leaf, subleaf, cpu, n);
+    if (cpu < 0) {  // before the first binding
+      std::snprintf(item, sizeof item, " 0x%08X/%u: %ux", leaf, subleaf, n);
+    } else {
+      std::snprintf(item, sizeof item, " 0x%08X/%u on %d: %ux", leaf, subleaf, cpu, n);
+    }
     text += item;
   }
   return text;
@@ -129,7 +134,8 @@ void print_counts(const std::vector<fs::path>& files) {
   }
   std::printf("(\"!\": the run ended with status 1)\n");
   if (!details.empty())
-    std::printf("Repeated in the report (leaf/subleaf on processor: times):\n%s", details.c_str());
+    std::printf("Repeated in the report (leaf/subleaf [on processor]: times):\n%s",
+                details.c_str());
   std::printf("\n");
 }
 
