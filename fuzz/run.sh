@@ -61,8 +61,14 @@ for i in "${!pids[@]}"; do
   else
     failed=$((failed + 1))
     echo "fuzz $target: FAILED; input and log:"
-    ls "$findings"/"$target"-* 2>/dev/null || true
     grep -E 'ERROR|SUMMARY|runtime error|fuzz harness|Test unit written' "$findings/$target.log" | head -20
+    # The input, so that it can be taken from a CI log:
+    #   base64 -d > fuzz/regressions/<target>/<name>
+    for input in "$findings/$target"-*; do
+      [ -f "$input" ] || continue
+      echo "$(basename "$input") (base64):"
+      base64 "$input" | head -200
+    done
   fi
 done
 echo "fuzz: $passed passed, $failed failed"
