@@ -15,4 +15,11 @@ std::string regs_to_text(uint32_t a, uint32_t b, uint32_t c) {
   return text;
 }
 
+std::string printable_text(const std::string& text) {
+  std::string shown(text.c_str());
+  for (char& c : shown)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  return shown;
+}
+
 }  // namespace wafertop

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.hpp"
 
@@ -15,6 +16,11 @@ cpuid_regs cpuid_query(uint32_t leaf, uint32_t subleaf);
 // result may hold zero bytes; compare it as a C string where the hardware pads
 // with zeros (for example a hypervisor signature).
 std::string regs_to_text(uint32_t a, uint32_t b, uint32_t c);
+
+// A text from registers as it may be shown: up to its first zero byte, with
+// every byte outside printable ASCII (0x20-0x7E) shown as '?', so a hostile
+// hypervisor cannot send escape sequences or control characters to the terminal.
+std::string printable_text(const std::string& text);
 
 // Bit field [hi:lo] of a register value, in the manuals' notation.
 constexpr uint32_t bits(uint32_t value, unsigned hi, unsigned lo) {

@@ -23,7 +23,7 @@ hypervisor_record probe_hypervisor(bool present_bit) {
     }
   }
   if (hv.vendor == HYPERVISOR_UNKNOWN)
-    report_warning("Unknown hypervisor vendor: %s", signature.c_str());
+    report_warning("Unknown hypervisor vendor: %s", printable_text(signature).c_str());
   hv.name = hypervisor_table[static_cast<std::size_t>(hv.vendor)].name;
   return hv;
 }

@@ -38,7 +38,7 @@ bool probe_vendor(cpu_record& cpu) {
     cpu.vendor = VENDOR_AMD;
   } else {
     cpu.vendor = VENDOR_INVALID;
-    report_error("Unknown CPU vendor: %s", vendor.c_str());
+    report_error("Unknown CPU vendor: %s", printable_text(vendor).c_str());
     return false;
   }
   return true;
@@ -101,7 +101,7 @@ std::string read_brand_string() {
     raw += regs_to_text(r.eax, r.ebx, r.ecx);
     raw += regs_to_text(r.edx, 0, 0).substr(0, 4);
   }
-  return trim_brand_string(raw);
+  return printable_text(trim_brand_string(raw));
 }
 
 int64_t max_frequency_of(const frequency_record& freq) {

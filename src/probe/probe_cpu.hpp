@@ -21,11 +21,11 @@ void probe_features(cpu_record& cpu);
 // The brand string, or "Unknown" without leaf 0x80000004.
 void probe_name(cpu_record& cpu);
 
-// The brand string of leaves 0x80000002-4, leading spaces dropped and runs of
-// spaces shrunk to one.
+// The brand string of leaves 0x80000002-4, leading spaces dropped, runs of
+// spaces shrunk to one, and anything but printable ASCII shown as '?'.
 std::string read_brand_string();
 
-// Trims a raw 48-byte brand string as read_brand_string does.
+// Trims a raw 48-byte brand string as read_brand_string does (spaces only).
 std::string trim_brand_string(const std::string& raw);
 
 int64_t max_frequency_of(const frequency_record& freq);

@@ -58,6 +58,14 @@ TEST(Hypervisor, UnknownSignatureWarns) {
   EXPECT_EQ(cap.err(), "[WARNING]: Unknown hypervisor vendor: BadSignature\n");
 }
 
+TEST(Hypervisor, UnknownSignatureIsShownPrintable) {
+  verbose_scope verbose;
+  hypervisor_machine("Bad\x1b[2J\tHype").install();
+  stream_capture cap;
+  EXPECT_STREQ(probe_hypervisor(true).name, "Unknown");
+  EXPECT_EQ(cap.err(), "[WARNING]: Unknown hypervisor vendor: Bad?[2J?Hype\n");
+}
+
 TEST(Hypervisor, EmptySignatureIsUnknown) {
   verbose_scope verbose;
   fake_machine().install();  // bit set but leaf 0x40000000 all zeros

@@ -156,6 +156,23 @@ TEST(BrandString, ReadFromThreeLeaves) {
   EXPECT_EQ(read_brand_string(), "Intel(R) Core(TM) i7-8700K CPU @ 3.70GHz");
 }
 
+TEST(BrandString, ControlBytesNeverReachTheTerminal) {
+  fake_machine m;
+  m.vendor(INTEL, 1, 0x80000004);
+  m.brand("Intel\x1b[2J\x1b]0;owned\x07 Xeon\n\tCPU \x7f\xff");
+  m.install();
+  EXPECT_EQ(read_brand_string(), "Intel?[2J?]0;owned? Xeon??CPU ??");
+}
+
+TEST(ProbeCpu, UnknownVendorStringIsShownPrintable) {
+  fake_machine m;
+  m.vendor("Bad\x1b[2JVendr", 1, 0);
+  m.install();
+  stream_capture cap;
+  EXPECT_FALSE(probe_cpu().has_value());
+  EXPECT_EQ(cap.err(), "[ERROR]: Unknown CPU vendor: Bad?[2JVendr\n");
+}
+
 TEST(BrandString, ExtendedLevelBelowFourIsUnknown) {
   verbose_scope verbose;
   fake_machine m;
