@@ -10,7 +10,25 @@ std::unique_ptr<platform>& installed() {
   return instance;
 }
 
+cpuid_answers& answers() {
+  static cpuid_answers instance;
+  return instance;
+}
+
 }  // namespace
+
+const cpuid_regs* cpuid_answers::find(uint32_t leaf, uint32_t subleaf) const {
+  const auto it = answers_.find(key(leaf, subleaf));
+  return it == answers_.end() ? nullptr : &it->second;
+}
+
+void cpuid_answers::keep(uint32_t leaf, uint32_t subleaf, const cpuid_regs& regs) {
+  answers_.emplace(key(leaf, subleaf), regs);
+}
+
+cpuid_answers& current_cpuid_answers() {
+  return answers();
+}
 
 platform& current_platform() {
   auto& p = installed();
@@ -20,6 +38,7 @@ platform& current_platform() {
 
 void install_platform(std::unique_ptr<platform> p) {
   installed() = std::move(p);
+  answers().forget();
 }
 
 }  // namespace wafertop

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 // Everything that touches the machine: CPUID, the logical processors and the
 // binding to one of them, the terminal. The entry point installs one
@@ -42,6 +43,23 @@ class platform {
 // The installed platform. Installing replaces (and destroys) the previous one.
 platform& current_platform();
 void install_platform(std::unique_ptr<platform> p);
+
+// CPUID answers the same inputs the same way on one logical processor, so the
+// answers already given are kept until the process moves: emptied when a
+// platform is installed and whenever the process is bound to a processor.
+class cpuid_answers {
+ public:
+  const cpuid_regs* find(uint32_t leaf, uint32_t subleaf) const;
+  void keep(uint32_t leaf, uint32_t subleaf, const cpuid_regs& regs);
+  void forget() { answers_.clear(); }
+
+ private:
+  static uint64_t key(uint32_t leaf, uint32_t subleaf) {
+    return (static_cast<uint64_t>(leaf) << 32) | subleaf;
+  }
+  std::unordered_map<uint64_t, cpuid_regs> answers_;
+};
+cpuid_answers& current_cpuid_answers();
 
 // Makes the machine this program runs on the platform (Linux or Windows build).
 std::unique_ptr<platform> make_host_platform();

@@ -5,6 +5,7 @@
 namespace wafertop {
 
 bool bind_to_processor(int32_t i) {
+  current_cpuid_answers().forget();
   return current_platform().bind_to_processor(i);
 }
 

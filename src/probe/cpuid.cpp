@@ -3,7 +3,11 @@
 namespace wafertop {
 
 cpuid_regs cpuid_query(uint32_t leaf, uint32_t subleaf) {
-  return current_platform().cpuid(leaf, subleaf);
+  cpuid_answers& answers = current_cpuid_answers();
+  if (const cpuid_regs* known = answers.find(leaf, subleaf)) return *known;
+  const cpuid_regs regs = current_platform().cpuid(leaf, subleaf);
+  answers.keep(leaf, subleaf, regs);
+  return regs;
 }
 
 std::string regs_to_text(uint32_t a, uint32_t b, uint32_t c) {

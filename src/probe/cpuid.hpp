@@ -9,7 +9,8 @@
 namespace wafertop {
 
 // The single gateway to the CPUID instruction: EAX = leaf, ECX = subleaf on the
-// processor the program currently runs on.
+// processor the program currently runs on. Each (leaf, subleaf) executes once
+// per binding; later queries get the same answer again.
 cpuid_regs cpuid_query(uint32_t leaf, uint32_t subleaf);
 
 // Twelve bytes: each value least significant byte first, a then b then c. The
