@@ -2,11 +2,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cpuid.h>
 #include <cerrno>
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/x86_cpuid.hpp"
 
 // The hardware platform on Linux: the cpuid instruction, the CPUs of the
 // process's affinity mask at start-up, TIOCGWINSZ and isatty on standard output.
@@ -58,9 +58,7 @@ class linux_platform final : public platform {
   linux_platform() : cpus_(affinity_cpus()) {}
 
   cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override {
-    cpuid_regs r;
-    __cpuid_count(leaf, subleaf, r.eax, r.ebx, r.ecx, r.edx);
-    return r;
+    return execute_cpuid(leaf, subleaf);
   }
 
   int32_t logical_processor_count() override { return static_cast<int32_t>(cpus_.size()); }

@@ -3,9 +3,8 @@
 #endif
 #include <windows.h>
 
-#include <cpuid.h>
-
 #include "platform/platform.hpp"
+#include "platform/x86_cpuid.hpp"
 
 // The hardware platform on Windows: the cpuid instruction, the processors that
 // GetSystemInfo counts, SetProcessAffinityMask for the binding, and the console
@@ -31,9 +30,7 @@ class windows_platform final : public platform {
   windows_platform() : count_(system_processor_count()) {}
 
   cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override {
-    cpuid_regs r;
-    __cpuid_count(leaf, subleaf, r.eax, r.ebx, r.ecx, r.edx);
-    return r;
+    return execute_cpuid(leaf, subleaf);
   }
 
   int32_t logical_processor_count() override { return count_; }
