@@ -23,6 +23,9 @@ void report_internal_error(const char* fmt, ...) __attribute__((format(printf, 1
 // and status 1 (std::set_new_handler).
 void install_allocation_failure_handler();
 
+// "true" or "false", for messages.
+constexpr const char* bool_text(bool b) { return b ? "true" : "false"; }
+
 constexpr int32_t max_int(int32_t a, int32_t b) {
   return a > b ? a : b;
 }

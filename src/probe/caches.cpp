@@ -12,10 +12,6 @@ constexpr std::size_t L1D = 1;
 constexpr std::size_t L2 = 2;
 constexpr std::size_t L3 = 3;
 
-const char* text_of(bool b) {
-  return b ? "true" : "false";
-}
-
 void fill(cache_level& level, int32_t size) {
   level.size = size;
   level.exists = true;
@@ -56,7 +52,7 @@ std::optional<cache_record> probe_amd_caches(const cpu_record& cpu) {
   report_warning(
       "Can't read cache information from cpuid (needed extended level is 0x%.8X, max is 0x%.8X "
       "and topology_extensions=%s)",
-      0x8000001Du, cpu.max_ext_level, text_of(cpu.topology_extensions));
+      0x8000001Du, cpu.max_ext_level, bool_text(cpu.topology_extensions));
   if (cpu.max_ext_level < 0x80000006) {
     report_warning(
         "Can't read cache information from cpuid using old method (needed extended level is "

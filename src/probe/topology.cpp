@@ -12,10 +12,6 @@
 namespace wafertop {
 namespace {
 
-const char* text_of(bool b) {
-  return b ? "true" : "false";
-}
-
 void missing_std_leaf(uint32_t needed, uint32_t max) {
   report_warning(
       "Can't read topology information from cpuid (needed level is 0x%.8X, max is 0x%.8X)", needed,
@@ -49,7 +45,7 @@ void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
   report_warning(
       "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
       "0x%.8X and topology_extensions=%s)",
-      0x8000001Eu, cpu.max_ext_level, text_of(cpu.topology_extensions));
+      0x8000001Eu, cpu.max_ext_level, bool_text(cpu.topology_extensions));
   topo.smt_supported = 1;
 }
 
@@ -102,7 +98,7 @@ void guess_caches_amd(const cpu_record& cpu, const topology_record& topo, cache_
   report_warning(
       "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
       "0x%.8X and topology_extensions=%s). Guessing cache topology",
-      0x8000001Du, cpu.max_ext_level, text_of(cpu.topology_extensions));
+      0x8000001Du, cpu.max_ext_level, bool_text(cpu.topology_extensions));
   cach.L1i.num_caches = cach.L1d.num_caches = topo.physical_cores;
   if (cach.L3.exists) {
     cach.L2.num_caches = topo.physical_cores;
