@@ -173,6 +173,13 @@ void check_report_width(const std::string& out, int32_t terminal_width) {
   }
 }
 
+// Output without escape sequences holds printable ASCII and newlines only,
+// whatever text the processor's registers carry.
+void check_plain_text(const std::string& out) {
+  for (const char c : out)
+    if ((c < 0x20 || c > 0x7E) && c != '\n') broken("a control byte in plain output");
+}
+
 }  // namespace
 
 void discard_output() {
@@ -267,13 +274,17 @@ void fuzz_program(const uint8_t* data, std::size_t size) {
     args.insert(args.end(), mode.begin(), mode.end());
     return run_once(std::move(args));
   };
-  run_on_fresh_machine({"--debug"});
-  run_on_fresh_machine({"--raw"});
+  for (const char* mode : {"--debug", "--raw"}) {
+    capture_sink plain;
+    run_on_fresh_machine({mode});
+    check_plain_text(plain.out);
+  }
   for (const char* style : {"", "fancy", "retro", "legacy"}) {
     capture_sink report;
     run_on_fresh_machine(*style == 0 ? std::vector<std::string>{}
                                      : std::vector<std::string>{"--style", style});
     if (in.platform.terminal) check_report_width(report.out, in.platform.terminal->width);
+    if (std::string_view(style) == "legacy") check_plain_text(report.out);
   }
 }
 
