@@ -1,0 +1,82 @@
+// Times the raw dump per processor block: on a replayed system of 1024
+// logical processors (bench/synthetic.hpp) and on this machine, which the dump
+// binds to every processor in turn. Output goes to a counting sink.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "cli/output.hpp"
+#include "platform/table_platform.hpp"
+#include "probe/debug_report.hpp"
+#include "probe/probe_cpu.hpp"
+#include "synthetic.hpp"
+
+namespace {
+
+using namespace wafertop;
+
+constexpr int REPEATS = 5;
+
+class counting_sink final : public stream_sink {
+ public:
+  void write_out(std::string_view bytes) override { out_bytes += bytes.size(); }
+  void write_err(std::string_view bytes) override { err_bytes += bytes.size(); }
+  std::size_t out_bytes = 0;
+  std::size_t err_bytes = 0;
+};
+
+struct dump_time {
+  double seconds;     // fastest of REPEATS dumps
+  int32_t blocks;     // processors dumped
+  std::size_t bytes;  // standard output of one dump
+};
+
+// The platform must be installed; probing happens once, then the dump is timed.
+std::optional<dump_time> time_raw_dump() {
+  counting_sink sink;
+  stream_sink* previous = set_stream_sink(&sink);
+  const std::optional<cpu_record> cpu = probe_cpu();
+  std::optional<dump_time> result;
+  if (cpu) {
+    double best = 1e9;
+    bool ok = true;
+    std::size_t bytes = 0;
+    for (int r = 0; r < REPEATS && ok; ++r) {
+      sink.out_bytes = 0;
+      const auto start = std::chrono::steady_clock::now();
+      ok = print_raw_dump(*cpu);
+      flush_stdout();
+      const auto stop = std::chrono::steady_clock::now();
+      bytes = sink.out_bytes;
+      best = std::min(best, std::chrono::duration<double>(stop - start).count());
+    }
+    if (ok) result = dump_time{best, cpu->topology.logical_total, bytes};
+  }
+  set_stream_sink(previous);
+  return result;
+}
+
+bool report(const char* what, const std::optional<dump_time>& t) {
+  if (!t) {
+    out_printf("%-32s dump failed\n", what);
+    return false;
+  }
+  out_printf("%-32s %8d %12.3f %16.2f %12llu\n", what, t->blocks, t->seconds * 1e3,
+             t->seconds * 1e6 / t->blocks, static_cast<unsigned long long>(t->bytes));
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  out_printf("%-32s %8s %12s %16s %12s\n", "system", "blocks", "total (ms)", "per block (us)",
+             "bytes");
+  install_platform(std::make_unique<table_platform>(bench::synthetic_system(1024)));
+  bool ok = report("replayed, 1024 processors", time_raw_dump());
+  install_platform(make_host_platform());
+  ok = report("this machine", time_raw_dump()) && ok;
+  flush_stdout();
+  return ok ? 0 : 1;
+}
