@@ -24,7 +24,9 @@ void report_internal_error(const char* fmt, ...) __attribute__((format(printf, 1
 void install_allocation_failure_handler();
 
 // "true" or "false", for messages.
-constexpr const char* bool_text(bool b) { return b ? "true" : "false"; }
+constexpr const char* bool_text(bool b) {
+  return b ? "true" : "false";
+}
 
 constexpr int32_t max_int(int32_t a, int32_t b) {
   return a > b ? a : b;
