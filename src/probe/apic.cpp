@@ -214,8 +214,7 @@ bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_reco
   if (x2apic) {
     if (!masks_from_leaf_0b(leaf_0b, apic, topo)) return false;
   } else {
-    const uint32_t leaf4_eax = leaf_4.empty() ? cpuid_query(4, 0).eax : leaf_4.front().eax;
-    masks_from_legacy_leaves(cpuid_query(1, 0).ebx, leaf4_eax, apic);
+    masks_from_legacy_leaves(cpuid_query(1, 0).ebx, cpuid_query(4, 0).eax, apic);
   }
   apic.cache_masks = cache_masks_from_leaf_4(leaf_4);
   const std::optional<std::vector<uint32_t>> ids = collect_apic_ids(topo.logical_total, x2apic);
