@@ -19,7 +19,6 @@ void fill(cache_level& level, int32_t size) {
 
 // Keeps one descriptor of subleaf i; false after an internal error.
 bool keep_descriptor(cache_record& cach, const cache_descriptor& d, uint32_t i) {
-  const int level = static_cast<int>(d.level);
   const cache_slot slot = place_cache(d.type, d.level);
   switch (slot.error) {
     case cache_slot_error::none:
@@ -27,20 +26,13 @@ bool keep_descriptor(cache_record& cach, const cache_descriptor& d, uint32_t i) 
       ++cach.level_count;
       return true;
     case cache_slot_error::unified_level:
-      report_warning("Found unknown unified cache at level %d (size is %d bytes)", level, d.size);
+      report_warning("Found unknown unified cache at level %d (size is %d bytes)",
+                     static_cast<int>(d.level), d.size);
       return true;
-    case cache_slot_error::data_level:
-      report_internal_error("Found data cache at level %d (expected 1)", level);
+    default:
+      report_misplaced_cache(slot.error, d.type, d.level, i);
       return false;
-    case cache_slot_error::instruction_level:
-      report_internal_error("Found instruction cache at level %d (expected 1)", level);
-      return false;
-    case cache_slot_error::type:
-      break;
   }
-  report_internal_error("Unknown cache type %d with level %d found at i=%d",
-                        static_cast<int>(d.type), level, static_cast<int>(i));
-  return false;
 }
 
 std::optional<cache_record> probe_amd_caches(const cpu_record& cpu) {
@@ -90,6 +82,25 @@ cache_slot place_cache(uint32_t type, uint32_t level) {
       return cache_slot{0, cache_slot_error::unified_level};
     default:
       return cache_slot{0, cache_slot_error::type};
+  }
+}
+
+void report_misplaced_cache(cache_slot_error error, uint32_t type, uint32_t level, uint32_t i) {
+  const int lvl = static_cast<int>(level);
+  switch (error) {
+    case cache_slot_error::data_level:
+      report_internal_error("Found data cache at level %d (expected 1)", lvl);
+      return;
+    case cache_slot_error::instruction_level:
+      report_internal_error("Found instruction cache at level %d (expected 1)", lvl);
+      return;
+    case cache_slot_error::type:
+      report_internal_error("Unknown cache type %d with level %d found at i=%d",
+                            static_cast<int>(type), lvl, static_cast<int>(i));
+      return;
+    case cache_slot_error::none:
+    case cache_slot_error::unified_level:
+      return;  // placed, or only a warning, which each caller words itself
   }
 }
 

@@ -39,6 +39,10 @@ struct cache_slot {
 };
 cache_slot place_cache(uint32_t type, uint32_t level);
 
+// The internal error for a descriptor of subleaf i that belongs nowhere: a data
+// or instruction cache above level 1, or an unknown type.
+void report_misplaced_cache(cache_slot_error error, uint32_t type, uint32_t level, uint32_t i);
+
 // Fills `cach` from the descriptors of `leaf` (4 or 0x8000001D); false after a
 // descriptor it cannot place (reported as an internal error).
 bool walk_cache_leaf(cache_record& cach, uint32_t leaf);

@@ -79,19 +79,10 @@ bool share_one_cache(const cpuid_regs& r, uint32_t i, uint32_t logical_cores, ca
     case cache_slot_error::unified_level:
       report_warning("Found unknown unified cache at level %d", static_cast<int>(level));
       return true;
-    case cache_slot_error::data_level:
-      report_internal_error("Found data cache at level %d (expected 1)", static_cast<int>(level));
+    default:
+      report_misplaced_cache(slot.error, type, level, i);
       return false;
-    case cache_slot_error::instruction_level:
-      report_internal_error("Found instruction cache at level %d (expected 1)",
-                            static_cast<int>(level));
-      return false;
-    case cache_slot_error::type:
-      break;
   }
-  report_internal_error("Unknown cache type %d with level %d found at i=%d", static_cast<int>(type),
-                        static_cast<int>(level), static_cast<int>(i));
-  return false;
 }
 
 void guess_caches_amd(const cpu_record& cpu, const topology_record& topo, cache_record& cach) {
