@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/process.hpp"
+#include "support/text.hpp"
 
 namespace wafertop::test {
 namespace {
@@ -27,10 +27,8 @@ std::string save(const std::string& name, const std::string& text) {
 // The lines of a report without the hypervisor's name, which a raw dump does not
 // carry (leaf 0x40000000 lies outside the dumped ranges).
 std::string without_hypervisor_name(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
   std::string kept;
-  while (std::getline(in, line)) {
+  for (const std::string& line : lines_of(text)) {
     const auto at = line.find("Hypervisor:");
     kept += (at == std::string::npos ? line : line.substr(0, at)) + "\n";
   }

@@ -1,48 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "report/logo.hpp"
 #include "support/process.hpp"
+#include "support/text.hpp"
 
 namespace wafertop::test {
 namespace {
-
-// What a user sees of the report: standard output without the CPUID dump lines
-// that precede it.
-std::string report_text(const std::string& out) {
-  std::istringstream in(out);
-  std::string kept;
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("- CPUID dump: ", 0) != 0) kept += line + "\n";
-  return kept;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A terminal that shows colours, whatever the environment the tests run in.
 const std::vector<std::string> COLOUR_TERMINAL{"TERM=xterm-256color"};
 
 // Reports of the recorded processors, checked by eye and kept in
 // tests/data/expected. To remake one after a deliberate change:
-//   wafertop-replay ARGS... | grep -v '^- CPUID dump: ' > tests/data/expected/FILE
+//   wafertop-replay ARGS... > tests/data/expected/FILE
 struct whole_report_case {
   const char* name;
   const char* dump;                 // in the shared fixtures, or "data:" + a dump of tests/data
@@ -73,7 +47,7 @@ TEST_P(WholeReport, MatchesTheCheckedFile) {
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string expected = test_data(std::string("expected/") + c.name + ".txt");
   ASSERT_TRUE(std::filesystem::exists(expected)) << expected;
-  EXPECT_EQ(report_text(r.out), read_file(expected));
+  EXPECT_EQ(r.out, read_file(expected));
 }
 
 // clang-format off
@@ -144,7 +118,7 @@ std::vector<std::string> legacy_rows(logo_id id) {
 // True when consecutive lines of the report begin with the logo's rows.
 bool shows_logo(const std::string& out, logo_id id) {
   const std::vector<std::string> rows = legacy_rows(id);
-  const std::vector<std::string> lines = lines_of(report_text(out));
+  const std::vector<std::string> lines = lines_of(out);
   for (std::size_t first = 0; first + rows.size() <= lines.size(); ++first) {
     std::size_t r = 0;
     while (r < rows.size() && lines[first + r].rfind(rows[r], 0) == 0)
@@ -185,7 +159,7 @@ TEST(ReportLogo, LogoOptionsOnTheCommandLine) {
     args.insert(args.end(), program.begin(), program.end());
     const process_result r = replay(args);
     EXPECT_EQ(r.status, 0) << c.what << r.err;
-    EXPECT_TRUE(shows_logo(r.out, c.expected)) << c.what << "\n" << report_text(r.out);
+    EXPECT_TRUE(shows_logo(r.out, c.expected)) << c.what << "\n" << r.out;
   }
 }
 

@@ -8,16 +8,18 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "support/text.hpp"
 
 // The real program on this machine's processor, in a pseudo-terminal of a given
 // size, as a user at a terminal runs it.
 namespace wafertop {
 namespace {
+
+using test::lines_of;
 
 struct terminal_run {
   bool opened = false;  // a pseudo-terminal could be had
@@ -74,11 +76,7 @@ std::vector<std::string> visible_lines(const std::string& out) {
     }
     if (out[i] != '\r') text += out[i];
   }
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
+  return lines_of(text);
 }
 
 struct layout {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,11 +9,13 @@
 #include "report/printer.hpp"
 #include "support/fake_machine.hpp"
 #include "support/streams.hpp"
+#include "support/text.hpp"
 
 namespace wafertop {
 namespace {
 
 using test::fake_machine;
+using test::lines_of;
 
 cpu_record amd_cpu() {
   cpu_record cpu;
@@ -34,14 +35,6 @@ cpu_record amd_cpu() {
   cpu.features.avx = cpu.features.avx2 = cpu.features.fma3 = true;
   cpu.peak_flops = 563200000000;
   return cpu;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
 }
 
 struct report {
