@@ -1,5 +1,7 @@
 #include "platform/platform.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace wafertop {
@@ -32,7 +34,13 @@ cpuid_answers& current_cpuid_answers() {
 
 platform& current_platform() {
   auto& p = installed();
-  if (!p) p = make_host_platform();
+  if (!p) {
+    // Every entry point installs its machine first; asking before that is a
+    // fault of the caller (a test that forgot its fake), never a reason to run
+    // on whatever processor happens to be underneath.
+    std::fputs("wafertop: no platform installed before the first use of the machine\n", stderr);
+    std::abort();
+  }
   return *p;
 }
 

@@ -40,7 +40,8 @@ class platform {
   virtual bool enable_escape_processing() = 0;
 };
 
-// The installed platform. Installing replaces (and destroys) the previous one.
+// The installed platform. Installing replaces (and destroys) the previous one;
+// using the machine before anything is installed ends the process (abort).
 platform& current_platform();
 void install_platform(std::unique_ptr<platform> p);
 

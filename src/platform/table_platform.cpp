@@ -18,11 +18,16 @@ void cpuid_table::set(uint32_t leaf, uint32_t subleaf, cpuid_regs regs) {
   }
 }
 
-cpuid_regs cpuid_table::get(uint32_t leaf, uint32_t subleaf) const {
+std::optional<cpuid_regs> cpuid_table::find(uint32_t leaf, uint32_t subleaf) const {
   const key k{leaf, subleaf};
   auto it = std::lower_bound(rows_.begin(), rows_.end(), k,
                              [](const auto& row, const key& x) { return row.first < x; });
-  return it != rows_.end() && it->first == k ? it->second : cpuid_regs{};
+  if (it != rows_.end() && it->first == k) return it->second;
+  return std::nullopt;
+}
+
+cpuid_regs cpuid_table::get(uint32_t leaf, uint32_t subleaf) const {
+  return find(leaf, subleaf).value_or(cpuid_regs{});
 }
 
 table_platform::table_platform(std::vector<cpuid_table> processors, table_platform_options options)
@@ -33,7 +38,10 @@ table_platform::table_platform(std::vector<cpuid_table> processors, table_platfo
 cpuid_regs table_platform::cpuid(uint32_t leaf, uint32_t subleaf) {
   ++cpuid_count_;
   const auto& table = processors_[static_cast<std::size_t>(current_)];
-  return table.get(leaf, options_.ignore_subleaf ? 0 : subleaf);
+  const uint32_t looked_up = options_.ignore_subleaf ? 0 : subleaf;
+  if (std::optional<cpuid_regs> row = table.find(leaf, looked_up)) return *row;
+  absent_.insert({current_, leaf, looked_up});
+  return cpuid_regs{};
 }
 
 int32_t table_platform::logical_processor_count() {

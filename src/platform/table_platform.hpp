@@ -24,6 +24,8 @@ class cpuid_table {
  public:
   void set(uint32_t leaf, uint32_t subleaf, cpuid_regs regs);
   cpuid_regs get(uint32_t leaf, uint32_t subleaf) const;
+  // The row itself; nothing when the table has none.
+  std::optional<cpuid_regs> find(uint32_t leaf, uint32_t subleaf) const;
   std::size_t size() const { return rows_.size(); }
 
  private:
@@ -40,6 +42,14 @@ struct table_platform_options {
   bool ignore_subleaf = false;
 };
 
+// A CPUID instruction that the table could not answer from a row.
+struct absent_query {
+  int32_t processor = 0;
+  uint32_t leaf = 0;
+  uint32_t subleaf = 0;
+  friend auto operator<=>(const absent_query&, const absent_query&) = default;
+};
+
 class table_platform final : public platform {
  public:
   explicit table_platform(std::vector<cpuid_table> processors, table_platform_options options = {});
@@ -54,6 +64,9 @@ class table_platform final : public platform {
   uint64_t cpuid_count() const { return cpuid_count_; }
   uint64_t bind_count() const { return bind_count_; }
   int32_t current_processor() const { return current_; }
+  // Each (processor, leaf, subleaf) asked for that had no row and so answered
+  // zeros (with ignore_subleaf, the subleaf is the 0 that was looked up).
+  const std::set<absent_query>& absent_queries() const { return absent_; }
 
  private:
   std::vector<cpuid_table> processors_;
@@ -61,6 +74,7 @@ class table_platform final : public platform {
   int32_t current_ = 0;
   uint64_t cpuid_count_ = 0;
   uint64_t bind_count_ = 0;
+  std::set<absent_query> absent_;
 };
 
 // Reads the dump format of `--raw`: rows "  0x%08X 0x%02X: 0x%08X 0x%08X 0x%08X

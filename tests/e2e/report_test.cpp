@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,56 +19,108 @@ namespace {
 // A terminal that shows colours, whatever the environment the tests run in.
 const std::vector<std::string> COLOUR_TERMINAL{"TERM=xterm-256color"};
 
-// Reports of the recorded processors, checked by eye and kept in
-// tests/data/expected. To remake one after a deliberate change:
-//   wafertop-replay ARGS... > tests/data/expected/FILE
+// The report of every recorded processor (each dump of the shared fixtures and
+// of tests/data), checked by eye and kept as tests/data/expected/<dump>.txt,
+// with what it writes on standard error in <dump>.err when there is any. An
+// optional <dump>.args holds the replay options on its first line and the
+// program's options on its second (blank-separated); without it the report is
+// drawn for a 200-column colour terminal. A new dump enrols itself: run
+//   WAFERTOP_UPDATE_EXPECTED=1 ctest --preset release -R WholeReport
+// to write the files of new dumps and of a deliberate change, then read them.
 struct whole_report_case {
-  const char* name;
-  const char* dump;                 // in the shared fixtures, or "data:" + a dump of tests/data
-  std::vector<std::string> before;  // replay options
-  std::vector<std::string> after;   // program options
+  std::string stem;  // the dump's file name without ".dump"
+  std::string dump;  // its path
 };
 
 void PrintTo(const whole_report_case& c, std::ostream* os) {
-  *os << c.name;
+  *os << c.stem;
+}
+
+std::vector<whole_report_case> recorded_dumps() {
+  std::vector<whole_report_case> cases;
+  // Our own dumps first, so that one also present in the shared folder is
+  // compared once, from tests/data.
+  for (const char* dir : {WAFERTOP_TEST_DATA_DIR, WAFERTOP_FIXTURES_DIR}) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      if (entry.path().extension() != ".dump") continue;
+      cases.push_back({entry.path().stem().string(), entry.path().string()});
+    }
+  }
+  std::stable_sort(cases.begin(), cases.end(),
+                   [](const auto& a, const auto& b) { return a.stem < b.stem; });
+  cases.erase(std::unique(cases.begin(), cases.end(),
+                          [](const auto& a, const auto& b) { return a.stem == b.stem; }),
+              cases.end());
+  return cases;
+}
+
+std::string expected_path(const std::string& stem, const char* suffix) {
+  return test_data("expected/" + stem + suffix);
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;)
+    words.push_back(w);
+  return words;
+}
+
+// The replay tool's command line for a dump, from its .args file.
+std::vector<std::string> whole_report_args(const whole_report_case& c) {
+  std::vector<std::string> lines = lines_of(read_file(expected_path(c.stem, ".args")));
+  if (lines.empty()) lines = {"--columns=200 --vt"};
+  lines.resize(2);
+  std::vector<std::string> args = words_of(lines[0]);
+  args.push_back(c.dump);
+  for (const std::string& w : words_of(lines[1]))
+    args.push_back(w);
+  return args;
+}
+
+void write_expected(const whole_report_case& c, const process_result& r) {
+  std::ofstream(expected_path(c.stem, ".txt"), std::ios::binary) << r.out;
+  const std::string err = expected_path(c.stem, ".err");
+  if (r.err.empty()) {
+    std::filesystem::remove(err);
+  } else {
+    std::ofstream(err, std::ios::binary) << r.err;
+  }
 }
 
 class WholeReport : public testing::TestWithParam<whole_report_case> {};
 
 TEST_P(WholeReport, MatchesTheCheckedFile) {
   const whole_report_case& c = GetParam();
-  const std::string dump_name = c.dump;
-  std::string dump;
-  if (dump_name.rfind("data:", 0) == 0) {
-    dump = test_data(dump_name.substr(5));
-  } else {
-    WAFERTOP_REQUIRE_FIXTURE(shared, dump_name);
-    dump = shared;
-  }
-  std::vector<std::string> args = c.before;
-  args.push_back(dump);
-  args.insert(args.end(), c.after.begin(), c.after.end());
-  const process_result r = replay(args, COLOUR_TERMINAL);
-  EXPECT_EQ(r.status, 0) << r.err;
-  const std::string expected = test_data(std::string("expected/") + c.name + ".txt");
-  ASSERT_TRUE(std::filesystem::exists(expected)) << expected;
-  EXPECT_EQ(r.out, read_file(expected));
+  const process_result r = replay(whole_report_args(c), COLOUR_TERMINAL);
+  const char* update = std::getenv("WAFERTOP_UPDATE_EXPECTED");
+  if (update != nullptr && std::string(update) == "1") write_expected(c, r);
+  const std::string expected = expected_path(c.stem, ".txt");
+  ASSERT_TRUE(std::filesystem::exists(expected))
+      << "no checked report for " << c.dump << ": run with WAFERTOP_UPDATE_EXPECTED=1 and read "
+      << expected;
+  const std::string out = read_file(expected);
+  EXPECT_EQ(r.out, out);
+  EXPECT_EQ(r.err, read_file(expected_path(c.stem, ".err")));
+  // The program prints nothing on standard output exactly when it fails.
+  EXPECT_EQ(r.status, out.empty() ? 1 : 0) << r.err;
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    RecordedProcessors, WholeReport,
-    testing::Values(
-        whole_report_case{"i7_8700k_fancy_200",      "intel-core-i7-8700k.dump",          {"--columns=200", "--vt"}, {}},
-        whole_report_case{"ryzen_3900x_fancy_90",    "amd-ryzen-9-3900x.dump",            {"--columns=90", "--vt"},  {}},
-        whole_report_case{"xeon_8180_2s_redirected", "intel-xeon-platinum-8180-2s.dump",  {},                        {}},
-        whole_report_case{"epyc_kvm_retro_120",      "data:amd-epyc-milan-kvm-15vcpu.dump", {"--columns=120", "--vt"}, {"--style", "retro"}},
-        whole_report_case{"core2_legacy_new_logo_70", "intel-core2-extreme-x9650.dump",   {"--columns=70", "--vt"},  {"--style=legacy", "--logo-intel-new"}},
-        whole_report_case{"athlon_scheme_150",       "amd-athlon-64-x2-6400.dump",        {"--columns=150", "--vt"}, {"--color", "239,90,45:210,200,200:100,200,45:0,200,200:250,250,0"}}),
-    [](const testing::TestParamInfo<whole_report_case>& param_info) {
-      return std::string(param_info.param.name);
-    });
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(RecordedProcessors, WholeReport, testing::ValuesIn(recorded_dumps()),
+                         [](const testing::TestParamInfo<whole_report_case>& param_info) {
+                           std::string name = param_info.param.stem;
+                           for (char& ch : name)
+                             if (std::isalnum(static_cast<unsigned char>(ch)) == 0) ch = '_';
+                           return name;
+                         });
+
+TEST(WholeReportFixtures, SharedFixturesArePresent) {
+  if (!std::filesystem::is_directory(WAFERTOP_FIXTURES_DIR))
+    GTEST_SKIP() << "no recorded dumps in " WAFERTOP_FIXTURES_DIR
+                 << ": only the reports of tests/data were compared (set WAFERTOP_FIXTURES_DIR)";
+  EXPECT_GT(recorded_dumps().size(), 1u);
+}
 
 // Our own dump, so these run without the shared fixtures.
 std::string epyc() {

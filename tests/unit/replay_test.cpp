@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/replay.hpp"
 #include "platform/table_platform.hpp"
@@ -34,6 +36,29 @@ TEST(DumpFormat, RawDumpOutputReplaysAsItStands) {
   EXPECT_EQ(p.cpuid(0, 0), cpuid_regs{});
   EXPECT_FALSE(p.bind_to_processor(2));
   EXPECT_EQ(p.current_processor(), 1);
+}
+
+TEST(TablePlatform, RecordsWhatWasAskedAndAbsent) {
+  std::vector<cpuid_table> cpus(2);
+  cpus[0].set(4, 0, {1, 0, 0, 0});
+  cpus[1].set(4, 1, {2, 0, 0, 0});
+  table_platform p(std::move(cpus));
+  p.cpuid(4, 0);
+  p.cpuid(4, 1);
+  p.cpuid(4, 1);  // once in the record
+  ASSERT_TRUE(p.bind_to_processor(1));
+  p.cpuid(4, 0);
+  p.cpuid(4, 1);
+  EXPECT_EQ(p.absent_queries(), (std::set<absent_query>{{0, 4, 1}, {1, 4, 0}}));
+
+  std::vector<cpuid_table> one(1);
+  one[0].set(7, 0, {3, 0, 0, 0});
+  table_platform_options flat;
+  flat.ignore_subleaf = true;
+  table_platform q(std::move(one), flat);
+  EXPECT_EQ(q.cpuid(7, 5).eax, 3u);
+  q.cpuid(0xD, 9);
+  EXPECT_EQ(q.absent_queries(), (std::set<absent_query>{{0, 0xD, 0}}));
 }
 
 TEST(DumpFormat, RowsBeforeAnyBlockBelongToProcessorZero) {
