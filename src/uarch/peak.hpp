@@ -6,8 +6,8 @@
 
 namespace wafertop {
 
-// Questions about the microarchitecture, answered from its row of
-// UARCH_PROPERTIES.
+// Questions about the microarchitecture. All but is_knights_landing read the
+// code's row of UARCH_PROPERTIES.
 bool peak_counts_avx512(const cpu_record& cpu);
 bool is_knights_landing(const cpu_record& cpu);
 int32_t fp_units_per_core(const cpu_record& cpu);

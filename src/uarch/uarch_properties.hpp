@@ -13,7 +13,7 @@ namespace wafertop {
 
 struct uarch_properties {
   uarch_code code;
-  const char* name;  // the microarchitecture, for messages and tests
+  const char* name;  // the microarchitecture, for readers and tests
   int32_t fp_units;
   int32_t e_core_fp_units;
   bool avx512_in_peak;
