@@ -114,7 +114,11 @@ std::optional<cpu_record> probe_cpu() {
   cpu.max_ext_level = cpuid_query(0x80000000, 0).eax;
   probe_features(cpu);
   probe_name(cpu);
-  cpu.uarch = identify_uarch(cpu);
+  const signature_table table =
+      cpu.vendor == VENDOR_INTEL ? SIGNATURE_TABLE_INTEL : SIGNATURE_TABLE_AMD;
+  // The signature is CPUID.1:EAX; when the feature probe has read leaf 1, the
+  // gateway answers from that execution.
+  cpu.uarch = identify_uarch(table, cpuid_query(1, 0).eax);
   cpu.frequency = probe_frequency(cpu);
   std::optional<cache_record> cach = probe_caches(cpu);
   // Without a cache record the topology probe still runs (and reports what it

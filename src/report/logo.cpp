@@ -106,7 +106,7 @@ const logo_record& pick_logo_size(const logo_record& long_logo, const logo_recor
 bool use_new_intel_logo(const cpu_record& cpu, const logo_options& options) {
   if (options.intel_new) return true;
   if (options.intel_old) return false;
-  return is_rocket_lake(cpu);
+  return new_intel_logo_applies(cpu);
 }
 
 logo_record choose_logo(cpu_vendor vendor, bool new_intel_logo, int32_t terminal_width,

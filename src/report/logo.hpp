@@ -54,7 +54,7 @@ const logo_record& pick_logo_size(const logo_record& long_logo, const logo_recor
                                   const logo_options& options);
 
 // The newer Intel lettering when asked for, the older emblem when asked for,
-// otherwise the newer one for Rocket Lake only.
+// otherwise the newer one for Rocket Lake and the Intel parts after it.
 bool use_new_intel_logo(const cpu_record& cpu, const logo_options& options);
 
 // A copy of the logo to print, for the styles to recolour.

@@ -97,6 +97,39 @@ inline constexpr uarch_row AMD_UARCH_TABLE[] = {
     {8,  15, 7,   1,   ANY, "Zen 2",       UA_ZEN2,        7},
     {10, 15, 2,   1,   ANY, "Zen 3",       UA_ZEN3,        7},
     {10, 15, 5,   0,   ANY, "Zen 3",       UA_ZEN3,        7},
+    // Parts released since the rows above, Zen 3 Milan to Zen 5, and the Zen
+    // and Zen 2 models the rows above lack, from the Linux kernel's AMD model
+    // lists, public CPUID dump collections and AMD's product pages. "Zen 3+"
+    // (Rembrandt) has the code of Zen 3; the Zen 5 parts with a 256-bit data
+    // path have a code of their own. No row below matches a signature that a
+    // row above matches.
+  // EF  F   EM  M   S    name      code          nm       products
+    {8,  15, 2,  0,  ANY, "Zen",    UA_ZEN,       14},  // Dali, Pollock
+    {8,  15, 4,  7,  ANY, "Zen 2",  UA_ZEN2,      7},   // 4700S desktop kit
+    {8,  15, 5,  0,  ANY, "Zen",    UA_ZEN,       14},  // Fenghuang
+    {8,  15, 8,  4,  ANY, "Zen 2",  UA_ZEN2,      7},   // 4800S desktop kit
+    {8,  15, 9,  0,  ANY, "Zen 2",  UA_ZEN2,      7},   // Van Gogh
+    {8,  15, 9,  1,  ANY, "Zen 2",  UA_ZEN2,      6},   // Van Gogh (6 nm)
+    {8,  15, 10, 0,  ANY, "Zen 2",  UA_ZEN2,      6},   // Mendocino
+    {10, 15, 0,  1,  ANY, "Zen 3",  UA_ZEN3,      7},   // EPYC 7003 Milan
+    {10, 15, 0,  8,  ANY, "Zen 3",  UA_ZEN3,      7},   // Threadripper PRO 5000WX
+    {10, 15, 1,  1,  ANY, "Zen 4",  UA_ZEN4,      5},   // EPYC 9004 Genoa
+    {10, 15, 1,  8,  ANY, "Zen 4",  UA_ZEN4,      5},   // Threadripper 7000
+    {10, 15, 4,  4,  ANY, "Zen 3+", UA_ZEN3,      6},   // Rembrandt
+    {10, 15, 6,  1,  ANY, "Zen 4",  UA_ZEN4,      5},   // Raphael, Dragon Range
+    {10, 15, 7,  4,  ANY, "Zen 4",  UA_ZEN4,      4},   // Phoenix
+    {10, 15, 7,  5,  ANY, "Zen 4",  UA_ZEN4,      4},   // Phoenix, Hawk Point
+    {10, 15, 7,  8,  ANY, "Zen 4",  UA_ZEN4,      4},   // Phoenix 2
+    {10, 15, 7,  12, ANY, "Zen 4",  UA_ZEN4,      4},   // Hawk Point 2
+    {10, 15, 10, 0,  ANY, "Zen 4c", UA_ZEN4,      5},   // EPYC 97x4 Bergamo
+    {11, 15, 0,  2,  ANY, "Zen 5",  UA_ZEN5,      4},   // EPYC 9005 Turin
+    {11, 15, 0,  8,  ANY, "Zen 5",  UA_ZEN5,      4},   // Threadripper 9000
+    {11, 15, 1,  1,  ANY, "Zen 5c", UA_ZEN5,      3},   // Turin Dense
+    {11, 15, 2,  4,  ANY, "Zen 5",  UA_ZEN5_HALF, 4},   // Strix Point
+    {11, 15, 4,  4,  ANY, "Zen 5",  UA_ZEN5,      4},   // Ryzen 9000 Granite Ridge
+    {11, 15, 6,  0,  ANY, "Zen 5",  UA_ZEN5_HALF, 4},   // Krackan Point
+    {11, 15, 6,  8,  ANY, "Zen 5",  UA_ZEN5_HALF, 4},   // Krackan Point 2
+    {11, 15, 7,  0,  ANY, "Zen 5",  UA_ZEN5,      4},   // Strix Halo
 };
 // clang-format on
 

@@ -116,6 +116,36 @@ inline constexpr uarch_row INTEL_UARCH_TABLE[] = {
     {1, 15, 0,  0,  ANY, "Itanium2",        UA_ITANIUM2,        180},
     {1, 15, 0,  1,  ANY, "Itanium2",        UA_ITANIUM2,        130},
     {1, 15, 0,  2,  ANY, "Itanium2",        UA_ITANIUM2,        130},
+    // Parts released since the rows above, Alder Lake to Panther Lake and Xeon
+    // from Sapphire Rapids on, from the Linux kernel's list of Intel models,
+    // public CPUID dump collections and Intel's product pages. The process is
+    // the vendor's node name: Intel 7 is 7, Intel 4 is 4, Intel 3 and TSMC N3B
+    // are 3, and Intel 18A (1.8 nm) is written as 2. No row below matches a
+    // signature that a row above matches.
+  // EF F  EM  M   S    name                 code                  nm       products
+    {0, 6, 8,  15, ANY, "Sapphire Rapids",   UA_SAPPHIRE_RAPIDS,   7},   // Xeon 4th gen, Xeon Max
+    {0, 6, 9,  7,  ANY, "Alder Lake",        UA_ALDER_LAKE,        7},   // 12th gen S/HX
+    {0, 6, 9,  10, ANY, "Alder Lake",        UA_ALDER_LAKE,        7},   // 12th gen P/H/U
+    {0, 6, 10, 10, ANY, "Meteor Lake",       UA_METEOR_LAKE,       4},   // Core Ultra 100
+    {0, 6, 10, 12, ANY, "Meteor Lake",       UA_METEOR_LAKE,       4},   // Meteor Lake-S
+    {0, 6, 10, 13, ANY, "Granite Rapids",    UA_GRANITE_RAPIDS,    3},   // Xeon 6 P-core
+    {0, 6, 10, 14, ANY, "Granite Rapids",    UA_GRANITE_RAPIDS,    3},   // Granite Rapids-D SoC
+    {0, 6, 10, 15, ANY, "Sierra Forest",     UA_CRESTMONT,         3},   // Xeon 6 E-core
+    {0, 6, 11, 5,  ANY, "Arrow Lake",        UA_METEOR_LAKE,       3},   // Core Ultra 200U
+    {0, 6, 11, 6,  ANY, "Grand Ridge",       UA_CRESTMONT,         -1},  // Atom edge parts
+    {0, 6, 11, 7,  ANY, "Raptor Lake",       UA_RAPTOR_LAKE,       7},   // 13th/14th gen S/HX
+    {0, 6, 11, 10, ANY, "Raptor Lake",       UA_RAPTOR_LAKE,       7},   // 13th gen P/H/U
+    {0, 6, 11, 13, ANY, "Lunar Lake",        UA_LUNAR_LAKE,        3},   // Core Ultra 200V
+    {0, 6, 11, 14, ANY, "Gracemont",         UA_GRACEMONT,         7},   // Alder Lake-N, Twin Lake
+    {0, 6, 11, 15, ANY, "Raptor Lake",       UA_RAPTOR_LAKE,       7},   // 13th gen, Alder Lake die
+    {0, 6, 12, 5,  ANY, "Arrow Lake",        UA_ARROW_LAKE,        3},   // Core Ultra 200H
+    {0, 6, 12, 6,  ANY, "Arrow Lake",        UA_ARROW_LAKE,        3},   // Core Ultra 200S/HX
+    {0, 6, 12, 12, ANY, "Panther Lake",      UA_PANTHER_LAKE,      2},   // Core Ultra 300
+    {0, 6, 12, 15, ANY, "Emerald Rapids",    UA_EMERALD_RAPIDS,    7},   // Xeon 5th gen
+    {0, 6, 13, 5,  ANY, "Wildcat Lake",      UA_PANTHER_LAKE,      2},   // Core 300
+    {0, 6, 13, 7,  ANY, "Bartlett Lake",     UA_RAPTOR_LAKE,       7},   // P-core-only socket parts
+    {0, 6, 13, 13, ANY, "Clearwater Forest", UA_CLEARWATER_FOREST, 2},   // Xeon 6+
+    {0, 6, 14, 5,  ANY, "Panther Lake",      UA_PANTHER_LAKE,      2},   // Panther Lake-R
 };
 // clang-format on
 

@@ -1,19 +1,11 @@
 #include "uarch/peak.hpp"
 
-#include <algorithm>
-#include <array>
 #include <limits>
+
+#include "uarch/uarch_properties.hpp"
 
 namespace wafertop {
 namespace {
-
-// Microarchitectures with two floating-point units per core.
-constexpr std::array TWO_FP_UNITS{
-    UA_HASWELL,      UA_BROADWELL,       UA_KABY_LAKE,    UA_COMET_LAKE,
-    UA_ROCKET_LAKE,  UA_AMBER_LAKE,      UA_WHISKEY_LAKE, UA_SKYLAKE,
-    UA_CASCADE_LAKE, UA_KNIGHTS_LANDING, UA_KNIGHTS_MILL, UA_PALM_COVE,
-    UA_COFFEE_LAKE,  UA_ICE_LAKE,        UA_ZEN2,         UA_ZEN3,
-};
 
 constexpr uint64_t PEAK_MAX = std::numeric_limits<int64_t>::max();
 
@@ -34,7 +26,7 @@ int64_t vector_factor(const cpu_record& cpu) {
 }  // namespace
 
 bool peak_counts_avx512(const cpu_record& cpu) {
-  return cpu.uarch.code != UA_ICE_LAKE;
+  return uarch_properties_of(cpu.uarch.code).avx512_in_peak;
 }
 
 bool is_knights_landing(const cpu_record& cpu) {
@@ -42,13 +34,11 @@ bool is_knights_landing(const cpu_record& cpu) {
 }
 
 int32_t fp_units_per_core(const cpu_record& cpu) {
-  const bool two =
-      std::find(TWO_FP_UNITS.begin(), TWO_FP_UNITS.end(), cpu.uarch.code) != TWO_FP_UNITS.end();
-  return two ? 2 : 1;
+  return uarch_properties_of(cpu.uarch.code).fp_units;
 }
 
-bool is_rocket_lake(const cpu_record& cpu) {
-  return cpu.uarch.code == UA_ROCKET_LAKE;
+bool new_intel_logo_applies(const cpu_record& cpu) {
+  return uarch_properties_of(cpu.uarch.code).new_intel_logo;
 }
 
 // cores × hertz × units × FMA × vector width. A negative frequency (a hostile

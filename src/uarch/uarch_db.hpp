@@ -2,19 +2,23 @@
 
 #include <cstdint>
 
-#include "probe/cpu_record.hpp"
+#include "uarch/cpu_signature.hpp"
+#include "uarch/uarch_record.hpp"
 
 namespace wafertop {
 
-// Executes leaf 1 and looks its signature up in the vendor's table.
-uarch_record identify_uarch(const cpu_record& cpu);
+// Which signature table a processor is looked up in: Intel's for Intel
+// processors, AMD's for every other vendor.
+enum signature_table : uint32_t {
+  SIGNATURE_TABLE_INTEL = 0,
+  SIGNATURE_TABLE_AMD = 1,
+};
 
-// The entry of the first matching row of the vendor's table (Intel for
-// VENDOR_INTEL, AMD for every other vendor), or the unknown entry after an
-// internal error. The fields are the raw signature fields of CPUID.1:EAX.
-uarch_record find_uarch(const cpu_record& cpu, uint32_t ef, uint32_t f, uint32_t em, uint32_t m,
-                        uint32_t s);
-uarch_record find_uarch_intel(uint32_t ef, uint32_t f, uint32_t em, uint32_t m, uint32_t s);
-uarch_record find_uarch_amd(uint32_t ef, uint32_t f, uint32_t em, uint32_t m, uint32_t s);
+// The entry of the first matching row of the table, or the unknown entry after
+// an internal error.
+uarch_record find_uarch(signature_table table, const cpu_signature& sig);
+
+// The entry for the signature in CPUID.1:EAX.
+uarch_record identify_uarch(signature_table table, uint32_t leaf1_eax);
 
 }  // namespace wafertop

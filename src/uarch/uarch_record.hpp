@@ -68,6 +68,22 @@ enum uarch_code : int32_t {
   UA_ZEN_PLUS = 58,
   UA_ZEN2 = 59,
   UA_ZEN3 = 60,
+  // Parts released since the codes above.
+  UA_ALDER_LAKE = 61,
+  UA_RAPTOR_LAKE = 62,
+  UA_GRACEMONT = 63,
+  UA_SAPPHIRE_RAPIDS = 64,
+  UA_EMERALD_RAPIDS = 65,
+  UA_METEOR_LAKE = 66,
+  UA_ARROW_LAKE = 67,
+  UA_LUNAR_LAKE = 68,
+  UA_GRANITE_RAPIDS = 69,
+  UA_CRESTMONT = 70,
+  UA_PANTHER_LAKE = 71,
+  UA_CLEARWATER_FOREST = 72,
+  UA_ZEN4 = 73,
+  UA_ZEN5 = 74,
+  UA_ZEN5_HALF = 75,  // Zen 5 with a 256-bit floating-point data path
 };
 
 struct uarch_record {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "uarch/cpu_signature.hpp"
 #include "uarch/uarch_record.hpp"
 
 // One row of a signature table: the raw fields of CPUID.1:EAX (extended family
@@ -28,10 +29,9 @@ constexpr bool cell_matches(uint32_t cell, uint32_t value) {
   return cell == ANY || cell == value;
 }
 
-constexpr bool row_matches(const uarch_row& row, uint32_t ef, uint32_t f, uint32_t em, uint32_t m,
-                           uint32_t s) {
-  return row.ef == ef && row.f == f && cell_matches(row.em, em) && cell_matches(row.m, m) &&
-         cell_matches(row.s, s);
+constexpr bool row_matches(const uarch_row& row, const cpu_signature& sig) {
+  return row.ef == sig.ef && row.f == sig.f && cell_matches(row.em, sig.em) &&
+         cell_matches(row.m, sig.m) && cell_matches(row.s, sig.s);
 }
 
 }  // namespace wafertop

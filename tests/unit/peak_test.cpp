@@ -104,7 +104,7 @@ TEST(Peak, TwoUnitsPerCoreForExactlyTheseCodes) {
   for (int32_t code = UA_UNKNOWN; code <= UA_ZEN3; ++code) {
     const cpu_record cpu = with_uarch(static_cast<uarch_code>(code));
     EXPECT_EQ(fp_units_per_core(cpu), two.count(code) != 0 ? 2 : 1) << code;
-    EXPECT_EQ(is_rocket_lake(cpu), code == UA_ROCKET_LAKE) << code;
+    EXPECT_EQ(new_intel_logo_applies(cpu), code == UA_ROCKET_LAKE) << code;
     EXPECT_EQ(is_knights_landing(cpu), code == UA_KNIGHTS_LANDING) << code;
     EXPECT_EQ(peak_counts_avx512(cpu), code != UA_ICE_LAKE) << code;
   }

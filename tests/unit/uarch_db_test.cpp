@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/output.hpp"
 #include "probe/cpu_record.hpp"
-#include "support/fake_machine.hpp"
 #include "uarch/amd_uarch_table.hpp"
 #include "uarch/intel_uarch_table.hpp"
 #include "uarch/process.hpp"
@@ -17,19 +17,20 @@ namespace {
 
 constexpr uint32_t ANY_VALUE = 15;  // stands in for a wildcard cell
 
+constexpr signature_table INTEL = SIGNATURE_TABLE_INTEL;
+constexpr signature_table AMD = SIGNATURE_TABLE_AMD;
+
 struct signature_case {
-  cpu_vendor vendor;
+  signature_table table;
   uint32_t ef, f, em, m, s;
   const char* name;
   uarch_code code;
   int32_t process;
 };
 
-uarch_record lookup(cpu_vendor vendor, uint32_t ef, uint32_t f, uint32_t em, uint32_t m,
+uarch_record lookup(signature_table table, uint32_t ef, uint32_t f, uint32_t em, uint32_t m,
                     uint32_t s) {
-  cpu_record cpu;
-  cpu.vendor = vendor;
-  return find_uarch(cpu, ef, f, em, m, s);
+  return find_uarch(table, cpu_signature{ef, f, em, m, s});
 }
 
 int count_of(const std::string& text, const std::string& what) {
@@ -39,9 +40,43 @@ int count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The original rows, then the rows of the parts released since.
+constexpr std::size_t INTEL_SEED_ROWS = 106;
+constexpr std::size_t AMD_SEED_ROWS = 86;
+
 TEST(UarchTables, HoldEveryRow) {
-  EXPECT_EQ(std::size(INTEL_UARCH_TABLE), 106u);
-  EXPECT_EQ(std::size(AMD_UARCH_TABLE), 86u);
+  EXPECT_EQ(std::size(INTEL_UARCH_TABLE), INTEL_SEED_ROWS + 23);
+  EXPECT_EQ(std::size(AMD_UARCH_TABLE), AMD_SEED_ROWS + 26);
+}
+
+// Whether some signature matches both rows.
+bool rows_overlap(const uarch_row& a, const uarch_row& b) {
+  auto meet = [](uint32_t x, uint32_t y) { return x == ANY || y == ANY || x == y; };
+  return meet(a.ef, b.ef) && meet(a.f, b.f) && meet(a.em, b.em) && meet(a.m, b.m) && meet(a.s, b.s);
+}
+
+// The rows added after the original ones match no signature that another row
+// matches, so no answer of the original rows changed and the order among the
+// added rows does not matter.
+TEST(UarchTables, AddedRowsShareNoSignatureWithAnyOtherRow) {
+  auto check = [](std::span<const uarch_row> rows, std::size_t seed, const char* table) {
+    for (std::size_t added = seed; added < rows.size(); ++added)
+      for (std::size_t other = 0; other < rows.size(); ++other)
+        EXPECT_TRUE(other == added || !rows_overlap(rows[added], rows[other]))
+            << table << " row " << added + 1 << " (" << rows[added].name << ") and row "
+            << other + 1 << " (" << rows[other].name << ")";
+  };
+  check(INTEL_UARCH_TABLE, INTEL_SEED_ROWS, "Intel");
+  check(AMD_UARCH_TABLE, AMD_SEED_ROWS, "AMD");
+  // The check itself: rows that differ only where one has a wildcard overlap.
+  constexpr uarch_row kaby{0, 6, 4, 14, 8, "Kaby Lake", UA_KABY_LAKE, 14};
+  constexpr uarch_row sky{0, 6, 4, 14, ANY, "Skylake", UA_SKYLAKE, 14};
+  constexpr uarch_row am5x86{0, 4, ANY, ANY, ANY, "Am5x86", UA_AM5X86, -1};
+  constexpr uarch_row am486{0, 4, 0, 3, ANY, "Am486", UA_AM486, -1};
+  EXPECT_TRUE(rows_overlap(kaby, sky));
+  EXPECT_TRUE(rows_overlap(am5x86, am486));
+  EXPECT_FALSE(rows_overlap(am486, {0, 4, 0, 7, ANY, "Am486", UA_AM486, -1}));
+  EXPECT_FALSE(rows_overlap(sky, {1, 6, 4, 14, ANY, "Skylake", UA_SKYLAKE, 14}));
 }
 
 // No row is hidden by an earlier one: each row's own signature (a wildcard
@@ -49,75 +84,74 @@ TEST(UarchTables, HoldEveryRow) {
 // groups) finds that row's entry.
 TEST(UarchTables, EveryRowIsReachedByItsOwnSignature) {
   auto fill = [](uint32_t cell) { return cell == ANY ? ANY_VALUE : cell; };
-  auto check = [&](cpu_vendor vendor, const uarch_row& row, std::size_t index) {
+  auto check = [&](signature_table table, const uarch_row& row, std::size_t index) {
     stream_capture capture;
-    const uarch_record r = lookup(vendor, row.ef, row.f, fill(row.em), fill(row.m), fill(row.s));
+    const uarch_record r = lookup(table, row.ef, row.f, fill(row.em), fill(row.m), fill(row.s));
     EXPECT_EQ(r.name, row.name) << "row " << index + 1;
     EXPECT_EQ(r.code, row.code) << "row " << index + 1;
     EXPECT_EQ(r.process, row.process) << "row " << index + 1;
     EXPECT_EQ(capture.err(), "");
   };
   for (std::size_t i = 0; i < std::size(INTEL_UARCH_TABLE); ++i)
-    check(VENDOR_INTEL, INTEL_UARCH_TABLE[i], i);
+    check(INTEL, INTEL_UARCH_TABLE[i], i);
   for (std::size_t i = 0; i < std::size(AMD_UARCH_TABLE); ++i)
-    check(VENDOR_AMD, AMD_UARCH_TABLE[i], i);
+    check(AMD, AMD_UARCH_TABLE[i], i);
 }
 
 TEST(UarchLookup, OverlappingRowsAndWildcards) {
   const std::vector<signature_case> cases = {
       // A named stepping before the same model with any stepping.
-      {VENDOR_INTEL, 0, 6, 4, 14, 8, "Kaby Lake", UA_KABY_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 4, 14, 0, "Skylake", UA_SKYLAKE, 14},
-      {VENDOR_INTEL, 0, 6, 4, 14, 9, "Skylake", UA_SKYLAKE, 14},
-      {VENDOR_INTEL, 0, 6, 5, 14, 8, "Kaby Lake", UA_KABY_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 5, 14, 3, "Skylake", UA_SKYLAKE, 14},
-      {VENDOR_INTEL, 0, 6, 5, 5, 6, "Cascade Lake", UA_CASCADE_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 5, 5, 7, "Cascade Lake", UA_CASCADE_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 5, 5, 10, "Cooper Lake", UA_COOPER_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 5, 5, 4, "Skylake", UA_SKYLAKE, 14},
-      {VENDOR_INTEL, 0, 6, 5, 5, 11, "Skylake", UA_SKYLAKE, 14},
+      {INTEL, 0, 6, 4, 14, 8, "Kaby Lake", UA_KABY_LAKE, 14},
+      {INTEL, 0, 6, 4, 14, 0, "Skylake", UA_SKYLAKE, 14},
+      {INTEL, 0, 6, 4, 14, 9, "Skylake", UA_SKYLAKE, 14},
+      {INTEL, 0, 6, 5, 14, 8, "Kaby Lake", UA_KABY_LAKE, 14},
+      {INTEL, 0, 6, 5, 14, 3, "Skylake", UA_SKYLAKE, 14},
+      {INTEL, 0, 6, 5, 5, 6, "Cascade Lake", UA_CASCADE_LAKE, 14},
+      {INTEL, 0, 6, 5, 5, 7, "Cascade Lake", UA_CASCADE_LAKE, 14},
+      {INTEL, 0, 6, 5, 5, 10, "Cooper Lake", UA_COOPER_LAKE, 14},
+      {INTEL, 0, 6, 5, 5, 4, "Skylake", UA_SKYLAKE, 14},
+      {INTEL, 0, 6, 5, 5, 11, "Skylake", UA_SKYLAKE, 14},
       // Models known only by stepping.
-      {VENDOR_INTEL, 0, 6, 8, 14, 9, "Amber Lake", UA_AMBER_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 8, 14, 10, "Kaby Lake", UA_KABY_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 8, 14, 11, "Whiskey Lake", UA_WHISKEY_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 8, 14, 12, "Comet Lake", UA_COMET_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 9, 14, 9, "Kaby Lake", UA_KABY_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 9, 14, 10, "Coffee Lake", UA_COFFEE_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 9, 14, 13, "Coffee Lake", UA_COFFEE_LAKE, 14},
+      {INTEL, 0, 6, 8, 14, 9, "Amber Lake", UA_AMBER_LAKE, 14},
+      {INTEL, 0, 6, 8, 14, 10, "Kaby Lake", UA_KABY_LAKE, 14},
+      {INTEL, 0, 6, 8, 14, 11, "Whiskey Lake", UA_WHISKEY_LAKE, 14},
+      {INTEL, 0, 6, 8, 14, 12, "Comet Lake", UA_COMET_LAKE, 14},
+      {INTEL, 0, 6, 9, 14, 9, "Kaby Lake", UA_KABY_LAKE, 14},
+      {INTEL, 0, 6, 9, 14, 10, "Coffee Lake", UA_COFFEE_LAKE, 14},
+      {INTEL, 0, 6, 9, 14, 13, "Coffee Lake", UA_COFFEE_LAKE, 14},
       // Fields are raw: family 15 with extended family 1 is not family 6.
-      {VENDOR_INTEL, 1, 15, 0, 0, 3, "Itanium2", UA_ITANIUM2, 180},
-      {VENDOR_INTEL, 1, 15, 0, 1, 0, "Itanium2", UA_ITANIUM2, 130},
-      {VENDOR_INTEL, 1, 15, 0, 2, 0, "Itanium2", UA_ITANIUM2, 130},
-      {VENDOR_INTEL, 0, 6, 10, 7, 1, "Rocket Lake", UA_ROCKET_LAKE, 14},
-      {VENDOR_INTEL, 0, 6, 7, 14, 5, "Ice Lake", UA_ICE_LAKE, 10},
-      {VENDOR_INTEL, 0, 5, 0, 8, 1, "P5 MMX", UA_P5, 250},
-      {VENDOR_INTEL, 0, 6, 0, 9, 5, "P6 Pentium M", UA_P6, 130},
+      {INTEL, 1, 15, 0, 0, 3, "Itanium2", UA_ITANIUM2, 180},
+      {INTEL, 1, 15, 0, 1, 0, "Itanium2", UA_ITANIUM2, 130},
+      {INTEL, 1, 15, 0, 2, 0, "Itanium2", UA_ITANIUM2, 130},
+      {INTEL, 0, 6, 10, 7, 1, "Rocket Lake", UA_ROCKET_LAKE, 14},
+      {INTEL, 0, 6, 7, 14, 5, "Ice Lake", UA_ICE_LAKE, 10},
+      {INTEL, 0, 5, 0, 8, 1, "P5 MMX", UA_P5, 250},
+      {INTEL, 0, 6, 0, 9, 5, "P6 Pentium M", UA_P6, 130},
       // AMD: named models before the family's any-model row.
-      {VENDOR_AMD, 0, 4, 0, 3, 0, "Am486", UA_AM486, -1},
-      {VENDOR_AMD, 0, 4, 0, 9, 0, "Am486", UA_AM486, -1},
-      {VENDOR_AMD, 0, 4, 0, 4, 0, "Am5x86", UA_AM5X86, -1},
-      {VENDOR_AMD, 0, 4, 1, 3, 0, "Am5x86", UA_AM5X86, -1},
-      {VENDOR_AMD, 0, 5, 0, 6, 0, "K6", UA_K6, 300},
-      {VENDOR_AMD, 0, 5, 0, 13, 0, "K6", UA_K6, 80},
-      {VENDOR_AMD, 0, 5, 0, 8, 0, "K6", UA_K6, -1},
-      {VENDOR_AMD, 0, 5, 2, 6, 0, "K6", UA_K6, -1},
-      {VENDOR_AMD, 0, 6, 0, 2, 0, "K7", UA_K7, 180},
-      {VENDOR_AMD, 0, 6, 0, 3, 0, "K7", UA_K7, -1},
-      {VENDOR_AMD, 0, 15, 0, 4, 8, "K8", UA_K8, 130},
-      {VENDOR_AMD, 0, 15, 0, 4, 2, "K8", UA_K8, 130},
+      {AMD, 0, 4, 0, 3, 0, "Am486", UA_AM486, -1},
+      {AMD, 0, 4, 0, 9, 0, "Am486", UA_AM486, -1},
+      {AMD, 0, 4, 0, 4, 0, "Am5x86", UA_AM5X86, -1},
+      {AMD, 0, 4, 1, 3, 0, "Am5x86", UA_AM5X86, -1},
+      {AMD, 0, 5, 0, 6, 0, "K6", UA_K6, 300},
+      {AMD, 0, 5, 0, 13, 0, "K6", UA_K6, 80},
+      {AMD, 0, 5, 0, 8, 0, "K6", UA_K6, -1},
+      {AMD, 0, 5, 2, 6, 0, "K6", UA_K6, -1},
+      {AMD, 0, 6, 0, 2, 0, "K7", UA_K7, 180},
+      {AMD, 0, 6, 0, 3, 0, "K7", UA_K7, -1},
+      {AMD, 0, 15, 0, 4, 8, "K8", UA_K8, 130},
+      {AMD, 0, 15, 0, 4, 2, "K8", UA_K8, 130},
       // Whole extended families.
-      {VENDOR_AMD, 2, 15, 7, 3, 1, "Puma 2008", UA_PUMA_2008, 65},
-      {VENDOR_AMD, 3, 15, 0, 0, 0, "K10", UA_K10, 32},
-      {VENDOR_AMD, 5, 15, 12, 9, 4, "Bobcat", UA_BOBCAT, 40},
-      {VENDOR_AMD, 8, 15, 0, 8, 2, "Zen+", UA_ZEN_PLUS, 12},
-      {VENDOR_AMD, 8, 15, 3, 1, 0, "Zen 2", UA_ZEN2, 7},
-      {VENDOR_AMD, 10, 15, 2, 1, 0, "Zen 3", UA_ZEN3, 7},
-      // Every vendor other than Intel reads the AMD table.
-      {VENDOR_INVALID, 10, 15, 5, 0, 0, "Zen 3", UA_ZEN3, 7},
+      {AMD, 2, 15, 7, 3, 1, "Puma 2008", UA_PUMA_2008, 65},
+      {AMD, 3, 15, 0, 0, 0, "K10", UA_K10, 32},
+      {AMD, 5, 15, 12, 9, 4, "Bobcat", UA_BOBCAT, 40},
+      {AMD, 8, 15, 0, 8, 2, "Zen+", UA_ZEN_PLUS, 12},
+      {AMD, 8, 15, 3, 1, 0, "Zen 2", UA_ZEN2, 7},
+      {AMD, 10, 15, 2, 1, 0, "Zen 3", UA_ZEN3, 7},
+      {AMD, 10, 15, 5, 0, 0, "Zen 3", UA_ZEN3, 7},
   };
   for (const signature_case& c : cases) {
     stream_capture capture;
-    const uarch_record r = lookup(c.vendor, c.ef, c.f, c.em, c.m, c.s);
+    const uarch_record r = lookup(c.table, c.ef, c.f, c.em, c.m, c.s);
     const std::string where = "EF " + std::to_string(c.ef) + " F " + std::to_string(c.f) + " EM " +
                               std::to_string(c.em) + " M " + std::to_string(c.m) + " S " +
                               std::to_string(c.s);
@@ -130,19 +164,16 @@ TEST(UarchLookup, OverlappingRowsAndWildcards) {
 
 TEST(UarchLookup, UnknownSignatureGivesOneInternalError) {
   const std::vector<signature_case> unknown = {
-      {VENDOR_INTEL, 0, 6, 8, 14, 8, "", UA_UNKNOWN, -1},
-      {VENDOR_INTEL, 0, 6, 9, 14, 14, "", UA_UNKNOWN, -1},
-      {VENDOR_INTEL, 1, 15, 0, 3, 0, "", UA_UNKNOWN, -1},
-      {VENDOR_INTEL, 0, 15, 0, 5, 0, "", UA_UNKNOWN, -1},
-      {VENDOR_INTEL, 0, 4, 0, 3, 0, "", UA_UNKNOWN, -1},  // Am486 is AMD's only
-      {VENDOR_AMD, 0, 15, 0, 0, 0, "", UA_UNKNOWN, -1},   // Willamette is Intel's only
-      {VENDOR_AMD, 1, 15, 0, 1, 0, "", UA_UNKNOWN, -1},
-      {VENDOR_AMD, 4, 15, 0, 0, 0, "", UA_UNKNOWN, -1},
-      {VENDOR_AMD, 255, 15, 15, 15, 15, "", UA_UNKNOWN, -1},
+      {INTEL, 0, 6, 8, 14, 8, "", UA_UNKNOWN, -1},    {INTEL, 0, 6, 9, 14, 14, "", UA_UNKNOWN, -1},
+      {INTEL, 1, 15, 0, 3, 0, "", UA_UNKNOWN, -1},    {INTEL, 0, 15, 0, 5, 0, "", UA_UNKNOWN, -1},
+      {INTEL, 0, 4, 0, 3, 0, "", UA_UNKNOWN, -1},  // Am486 is AMD's only
+      {AMD, 0, 15, 0, 0, 0, "", UA_UNKNOWN, -1},   // Willamette is Intel's only
+      {AMD, 1, 15, 0, 1, 0, "", UA_UNKNOWN, -1},      {AMD, 4, 15, 0, 0, 0, "", UA_UNKNOWN, -1},
+      {AMD, 255, 15, 15, 15, 15, "", UA_UNKNOWN, -1},
   };
   for (const signature_case& c : unknown) {
     stream_capture capture;
-    const uarch_record r = lookup(c.vendor, c.ef, c.f, c.em, c.m, c.s);
+    const uarch_record r = lookup(c.table, c.ef, c.f, c.em, c.m, c.s);
     EXPECT_EQ(r.name, "Unknown");
     EXPECT_EQ(r.code, UA_UNKNOWN);
     EXPECT_EQ(r.process, -1);
@@ -151,39 +182,34 @@ TEST(UarchLookup, UnknownSignatureGivesOneInternalError) {
   }
 }
 
-// Leaf 1 through the platform: the five fields are cut from EAX (bits 15:12
-// and 31:28 ignored), and the unknown entry's technology text adds no error.
+// The five fields are cut from CPUID.1:EAX; bits 15:12 and 31:28 are ignored.
 TEST(IdentifyUarch, SplitsLeafOneSignature) {
+  EXPECT_EQ(signature_of_leaf1(0x00A20F10), (cpu_signature{10, 15, 2, 1, 0}));
+  EXPECT_EQ(signature_of_leaf1(0xFFFFFFFF), (cpu_signature{255, 15, 15, 15, 15}));
+  EXPECT_EQ(signature_of_leaf1(0xF000F000), (cpu_signature{0, 0, 0, 0, 0}));
   struct leaf_case {
-    const char* vendor;
+    signature_table table;
     uint32_t eax;
     const char* name;
   };
   const std::vector<leaf_case> cases = {
-      {test::INTEL, 0x000906EA, "Coffee Lake"},  {test::INTEL, 0xF009F6EA, "Coffee Lake"},
-      {test::INTEL, 0x00050657, "Cascade Lake"}, {test::INTEL, 0x00100F20, "Itanium2"},
-      {test::AMD, 0x00A20F10, "Zen 3"},          {test::AMD, 0x00830F10, "Zen 2"},
+      {INTEL, 0x000906EA, "Coffee Lake"},  {INTEL, 0xF009F6EA, "Coffee Lake"},
+      {INTEL, 0x00050657, "Cascade Lake"}, {INTEL, 0x00100F20, "Itanium2"},
+      {AMD, 0x00A20F10, "Zen 3"},          {AMD, 0x00830F10, "Zen 2"},
   };
   for (const leaf_case& c : cases) {
-    test::fake_machine m;
-    m.vendor(c.vendor, 0xD, 0x80000008).all(1, 0, {c.eax, 0, 0, 0});
-    m.install();
-    cpu_record cpu;
-    cpu.vendor = std::string(c.vendor) == test::INTEL ? VENDOR_INTEL : VENDOR_AMD;
     stream_capture capture;
-    EXPECT_EQ(identify_uarch(cpu).name, c.name) << std::hex << c.eax;
+    EXPECT_EQ(identify_uarch(c.table, c.eax).name, c.name) << std::hex << c.eax;
     EXPECT_EQ(capture.err(), "");
   }
 }
 
+// A signature that no row matches (Intel EM 8, M 14 knows steppings 9 to 12).
 TEST(IdentifyUarch, UnknownSignatureMessageAndTechnology) {
-  test::fake_machine m;
-  m.vendor(test::INTEL, 0xD, 0x80000008).all(1, 0, {0xF00806E8, 0, 0, 0});
-  m.install();
   cpu_record cpu;
   cpu.vendor = VENDOR_INTEL;
   stream_capture capture;
-  cpu.uarch = identify_uarch(cpu);
+  cpu.uarch = identify_uarch(INTEL, 0xF00806E8);
   EXPECT_EQ(get_uarch_name(cpu), "Unknown");
   EXPECT_EQ(get_str_technology(cpu), "Unknown");
   const std::string& err = capture.err();
