@@ -31,21 +31,28 @@ long write_some(int fd, std::string_view bytes) {
 }
 #endif
 
-void write_fd(int fd, std::string_view bytes) {
+// Writes all of bytes; answers 0, or the error number of the failed write.
+int write_fd(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const long n = write_some(fd, bytes);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // output errors are ignored, as printf's would be
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno != 0 ? errno : EIO;
+    if (n == 0) return EIO;  // no progress: never loop on it
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return 0;
 }
 
+// Standard output stops at its first failed write: what follows would be a
+// report with a hole in it. Standard error has no one left to tell.
 class fd_sink final : public stream_sink {
  public:
-  void write_out(std::string_view bytes) override { write_fd(STDOUT_FD, bytes); }
+  void write_out(std::string_view bytes) override {
+    if (out_error == 0) out_error = write_fd(STDOUT_FD, bytes);
+  }
   void write_err(std::string_view bytes) override { write_fd(STDERR_FD, bytes); }
+
+  int out_error = 0;
 };
 
 fd_sink default_sink;
@@ -98,6 +105,10 @@ void flush_stdout() {
 void err_write(std::string_view bytes) {
   flush_stdout();
   active_sink->write_err(bytes);
+}
+
+int stdout_write_error() {
+  return default_sink.out_error;
 }
 
 stream_sink* set_stream_sink(stream_sink* sink) {
