@@ -77,9 +77,9 @@ void report_internal_error(const char* fmt, ...) {
 
 int finish_output(int status) {
   flush_stdout();
-  const int error = stdout_write_error();
-  if (error == 0) return status;
-  report_error("Failed writing to standard output: %s", std::strerror(error));
+  const char* failure = stdout_write_failure();
+  if (failure == nullptr) return status;
+  report_error("Failed writing to standard output: %s", failure);
   return 1;
 }
 
