@@ -58,14 +58,14 @@ _wafertop() {
   _wafertop_complete_word "$_wafertop_cur" "$_wafertop_prev"
 }
 
-# wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] DUMP [OPTION]...
+# wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP [OPTION]...
 _wafertop_replay() {
   COMPREPLY=()
   _wafertop_current_words
   local i dump_seen=0
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      --columns | --refuse-bind | = | --columns=* | --refuse-bind=* | --vt) ;;
+      --columns | --refuse-bind | --online | = | --columns=* | --refuse-bind=* | --online=* | --vt) ;;
       *)
         # "--columns" "=" "N" is three words when '=' breaks words.
         [[ ${COMP_WORDS[i - 1]} == "=" ]] && continue
@@ -77,10 +77,11 @@ _wafertop_replay() {
 
   if ((dump_seen)); then
     _wafertop_complete_word "$_wafertop_cur" "$_wafertop_prev"
-  elif [[ $_wafertop_prev == --columns || $_wafertop_prev == --refuse-bind ]]; then
+  elif [[ $_wafertop_prev == --columns || $_wafertop_prev == --refuse-bind ||
+    $_wafertop_prev == --online ]]; then
     return  # a number
   elif [[ $_wafertop_cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--columns= --vt --refuse-bind=" -- "$_wafertop_cur"))
+    COMPREPLY=($(compgen -W "--columns= --vt --refuse-bind= --online=" -- "$_wafertop_cur"))
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
   else
     mapfile -t COMPREPLY < <(compgen -f -- "$_wafertop_cur")

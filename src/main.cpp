@@ -1,5 +1,4 @@
 #include "cli/diagnostics.hpp"
-#include "cli/output.hpp"
 #include "platform/platform.hpp"
 #include "run.hpp"
 
@@ -8,6 +7,5 @@ int main(int argc, char** argv) {
   wafertop::install_allocation_failure_handler();
   wafertop::install_platform(wafertop::make_host_platform());
   const int status = wafertop::run_program(argc, argv);
-  wafertop::flush_stdout();
-  return status;
+  return wafertop::finish_output(status);
 }

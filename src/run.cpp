@@ -8,6 +8,7 @@
 #include "cli/output.hpp"
 #include "probe/debug_report.hpp"
 #include "probe/probe_cpu.hpp"
+#include "probe/processor_set.hpp"
 #include "report/printer.hpp"
 
 namespace wafertop {
@@ -123,6 +124,7 @@ int run_program(int argc, char** argv) {
   set_verbosity(verbose_requested());
   std::optional<cpu_record> cpu = probe_cpu();
   if (!cpu) return 1;
+  report_unavailable_processors();
   if (debug_requested()) {
     print_version();
     print_debug_report(*cpu);

@@ -26,6 +26,5 @@ int main(int argc, char** argv) {
     args.push_back(argv[i]);
   args.push_back(nullptr);
   const int status = wafertop::run_program(static_cast<int>(args.size() - 1), args.data());
-  wafertop::flush_stdout();
-  return status;
+  return wafertop::finish_output(status);
 }

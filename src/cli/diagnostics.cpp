@@ -33,8 +33,7 @@ void emit(const char* prefix, const char* fmt, va_list args) {
 [[noreturn]] void allocation_failed() {
   const int saved = errno != 0 ? errno : ENOMEM;
   report_error("malloc failed: %s", std::strerror(saved));
-  flush_stdout();
-  std::exit(1);
+  std::exit(finish_output(1));
 }
 
 }  // namespace
@@ -74,6 +73,14 @@ void report_internal_error(const char* fmt, ...) {
                               build::ISSUE_URL);
   if (n > 0)
     err_write(std::string_view(line, std::min(static_cast<std::size_t>(n), sizeof line - 1)));
+}
+
+int finish_output(int status) {
+  flush_stdout();
+  const char* failure = stdout_write_failure();
+  if (failure == nullptr) return status;
+  report_error("Failed writing to standard output: %s", failure);
+  return 1;
 }
 
 void install_allocation_failure_handler() {

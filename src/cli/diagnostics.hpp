@@ -19,6 +19,11 @@ void report_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // An error line followed by the request to report the problem.
 void report_internal_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Ends a run: flushes standard output and answers the exit status, which is 1
+// after "[ERROR]: Failed writing to standard output: %s" when a write on it
+// failed (a full disk, a closed descriptor, a reader gone with SIGPIPE ignored).
+int finish_output(int status);
+
 // Makes a failed allocation end the program with "[ERROR]: malloc failed: ..."
 // and status 1 (std::set_new_handler).
 void install_allocation_failure_handler();

@@ -1,7 +1,11 @@
 #include "cli/output.hpp"
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -10,6 +14,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace wafertop {
 namespace {
@@ -18,34 +24,79 @@ constexpr std::size_t FLUSH_THRESHOLD = 1 << 16;
 constexpr int STDOUT_FD = 1;
 constexpr int STDERR_FD = 2;
 
+// The reason a write failed, in the system's words, kept without allocating.
+struct write_failure {
+  bool failed = false;
+  char text[256] = {};
+};
+
 #ifdef _WIN32
 // The C runtime's descriptors stay in text mode, so a "\n" reaches a file as
 // "\r\n", as it does for every console program there.
 long write_some(int fd, std::string_view bytes) {
   const auto count = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), INT_MAX));
+  _doserrno = 0;
+  SetLastError(0);
   return _write(fd, bytes.data(), count);
+}
+
+// The C runtime reports a pipe closed by its reader as "Invalid argument", or
+// as a write of no bytes; Windows' own message says what happened.
+void describe(long n, write_failure& failure) {
+  const int error = n < 0 && errno != 0 ? errno : EIO;
+  const DWORD code = n < 0 ? static_cast<DWORD>(_doserrno) : GetLastError();
+  DWORD length = 0;
+  if (code != 0)
+    length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                            code, 0, failure.text, sizeof failure.text, nullptr);
+  if (length == 0) {
+    std::snprintf(failure.text, sizeof failure.text, "%s", std::strerror(error));
+    return;
+  }
+  // One line without its full stop, like the C library's texts.
+  while (length > 0 && std::strchr(" .\r\n", failure.text[length - 1]) != nullptr)
+    --length;
+  failure.text[length] = '\0';
 }
 #else
 long write_some(int fd, std::string_view bytes) {
   return ::write(fd, bytes.data(), bytes.size());
 }
+
+void describe(long n, write_failure& failure) {
+  std::snprintf(failure.text, sizeof failure.text, "%s",
+                std::strerror(n < 0 && errno != 0 ? errno : EIO));
+}
 #endif
 
-void write_fd(int fd, std::string_view bytes) {
+// Writes all of bytes; false, with the reason in `failure`, when a write fails.
+bool write_fd(int fd, std::string_view bytes, write_failure& failure) {
   while (!bytes.empty()) {
     const long n = write_some(fd, bytes);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // output errors are ignored, as printf's would be
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {  // a write of no bytes makes no progress either
+      describe(n, failure);
+      failure.failed = true;
+      return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
+// Standard output stops at its first failed write: what follows would be a
+// report with a hole in it. A failure on standard error has no one to tell.
 class fd_sink final : public stream_sink {
  public:
-  void write_out(std::string_view bytes) override { write_fd(STDOUT_FD, bytes); }
-  void write_err(std::string_view bytes) override { write_fd(STDERR_FD, bytes); }
+  void write_out(std::string_view bytes) override {
+    if (!out_failure.failed) write_fd(STDOUT_FD, bytes, out_failure);
+  }
+  void write_err(std::string_view bytes) override {
+    write_failure ignored;
+    write_fd(STDERR_FD, bytes, ignored);
+  }
+
+  write_failure out_failure;
 };
 
 fd_sink default_sink;
@@ -98,6 +149,10 @@ void flush_stdout() {
 void err_write(std::string_view bytes) {
   flush_stdout();
   active_sink->write_err(bytes);
+}
+
+const char* stdout_write_failure() {
+  return default_sink.out_failure.failed ? default_sink.out_failure.text : nullptr;
 }
 
 stream_sink* set_stream_sink(stream_sink* sink) {

@@ -26,6 +26,9 @@ std::string vformat_text(const char* fmt, va_list args) __attribute__((format(pr
 void out_write(std::string_view bytes);
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void flush_stdout();
+// Why the first write on standard output that failed did (the system's text),
+// or nullptr while none has. Once one failed, standard output writes nothing more.
+const char* stdout_write_failure();
 
 // One complete line (or lines) on standard error, written at once.
 void err_write(std::string_view bytes);

@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
+#include "platform/cpu_list.hpp"
 #include "platform/platform.hpp"
 #include "platform/x86_cpuid.hpp"
 
@@ -53,6 +56,22 @@ std::vector<std::size_t> affinity_cpus() {
   return cpus;
 }
 
+// The CPUs online in the system: the kernel's list, or what the C library
+// counts when the list cannot be read.
+int32_t online_cpu_count() {
+  const int fd = ::open("/sys/devices/system/cpu/online", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char text[4096];
+    const ssize_t n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof text)
+      if (const auto count = count_cpu_list(std::string_view(text, static_cast<std::size_t>(n))))
+        return *count;
+  }
+  const long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 && count <= INT32_MAX ? static_cast<int32_t>(count) : 0;
+}
+
 class linux_platform final : public platform {
  public:
   linux_platform() : cpus_(affinity_cpus()) {}
@@ -62,6 +81,8 @@ class linux_platform final : public platform {
   }
 
   int32_t logical_processor_count() override { return static_cast<int32_t>(cpus_.size()); }
+
+  int32_t online_processor_count() override { return online_cpu_count(); }
 
   bool bind_to_processor(int32_t i) override {
     if (i < 0 || static_cast<std::size_t>(i) >= cpus_.size()) return false;

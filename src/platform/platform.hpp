@@ -31,6 +31,9 @@ class platform {
   virtual cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) = 0;
   // Logical processors the program may use, numbered 0..n-1.
   virtual int32_t logical_processor_count() = 0;
+  // Logical processors online in the whole system, of which the process may be
+  // allowed only some (an affinity mask, a cpuset); 0 when it cannot be read.
+  virtual int32_t online_processor_count() = 0;
   // Restricts the process to processor i; false when refused or out of range.
   virtual bool bind_to_processor(int32_t i) = 0;
   // The visible size of the terminal on standard output, if it can be read.

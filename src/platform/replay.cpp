@@ -46,13 +46,21 @@ std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::s
         return std::nullopt;
       }
       inv.options.refused_bindings.insert(n);
+    } else if (starts_with(arg, "--online=")) {
+      if (!parse_number(arg.substr(9), 1, std::numeric_limits<int32_t>::max(), n)) {
+        error = "invalid --online value '" + std::string(arg.substr(9)) + "'";
+        return std::nullopt;
+      }
+      inv.options.online_processors = n;
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;
     }
   }
   if (i >= argc) {
-    error = "usage: wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] DUMP [OPTION]...";
+    error =
+        "usage: wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP "
+        "[OPTION]...";
     return std::nullopt;
   }
   inv.dump_path = argv[i];

@@ -7,7 +7,7 @@
 
 #include "platform/table_platform.hpp"
 
-// wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] DUMP [OPTION]...
+// wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP [OPTION]...
 namespace wafertop {
 
 struct replay_invocation {

@@ -48,6 +48,10 @@ int32_t table_platform::logical_processor_count() {
   return static_cast<int32_t>(processors_.size());
 }
 
+int32_t table_platform::online_processor_count() {
+  return options_.online_processors.value_or(logical_processor_count());
+}
+
 bool table_platform::bind_to_processor(int32_t i) {
   ++bind_count_;
   if (i < 0 || i >= logical_processor_count() || options_.refused_bindings.count(i) != 0)

@@ -34,6 +34,9 @@ class windows_platform final : public platform {
   }
 
   int32_t logical_processor_count() override { return count_; }
+  // The processors counted are all that GetSystemInfo reports, whatever the
+  // process's affinity mask, so none is ever left out.
+  int32_t online_processor_count() override { return count_; }
 
   // Only bit i of the mask is set, so processors 0..63 can be reached.
   bool bind_to_processor(int32_t i) override {

@@ -2,17 +2,23 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
 namespace wafertop::test {
 namespace {
 
-void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
+// Reads both pipes to their end; standard output's read end is closed early
+// after `out_limit` bytes when one is given.
+void drain(int out_fd, int err_fd, std::optional<std::size_t> out_limit, std::string& out,
+           std::string& err) {
   std::array<pollfd, 2> fds{{{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}}};
   std::array<std::string*, 2> sinks{&out, &err};
   int open_fds = 2;
@@ -21,10 +27,11 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
     if (poll(fds.data(), fds.size(), -1) < 0) break;
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        sinks[i]->append(buf, static_cast<std::size_t>(n));
-      } else {
+      std::size_t want = sizeof buf;
+      if (i == 0 && out_limit) want = std::min(want, *out_limit - out.size());
+      const ssize_t n = want > 0 ? read(fds[i].fd, buf, want) : 0;
+      if (n > 0) sinks[i]->append(buf, static_cast<std::size_t>(n));
+      if (n <= 0 || (i == 0 && out_limit && out.size() >= *out_limit)) {
         close(fds[i].fd);
         fds[i].fd = -1;
         --open_fds;
@@ -33,11 +40,32 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
   }
 }
 
-}  // namespace
+// In the child: points descriptor fd at the target (the pipe's write end is
+// already there).
+void redirect(int fd, stream_target target) {
+  int pipe_fds[2];
+  switch (target) {
+    case stream_target::pipe:
+      return;
+    case stream_target::full:
+      pipe_fds[1] = open("/dev/full", O_WRONLY);
+      dup2(pipe_fds[1], fd);
+      close(pipe_fds[1]);
+      return;
+    case stream_target::closed:
+      close(fd);
+      return;
+    case stream_target::broken_pipe:
+      if (pipe(pipe_fds) != 0) _exit(126);
+      close(pipe_fds[0]);
+      dup2(pipe_fds[1], fd);
+      close(pipe_fds[1]);
+      return;
+  }
+}
 
-process_result run_process(const std::vector<std::string>& argv,
-                           const std::vector<std::string>& env,
-                           const std::vector<std::string>& unset) {
+process_result spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     const std::vector<std::string>& unset, const spawn_options& options) {
   process_result result;
   int out_pipe[2];
   int err_pipe[2];
@@ -48,8 +76,17 @@ process_result run_process(const std::vector<std::string>& argv,
     dup2(devnull, STDIN_FILENO);
     dup2(out_pipe[1], STDOUT_FILENO);
     dup2(err_pipe[1], STDERR_FILENO);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
+    for (int fd : {devnull, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+      if (fd > STDERR_FILENO) close(fd);
+    redirect(STDOUT_FILENO, options.out);
+    redirect(STDERR_FILENO, options.err);
+    signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    if (options.only_cpu) {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      CPU_SET(static_cast<std::size_t>(*options.only_cpu), &set);
+      if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(125);
+    }
     for (const auto& name : unset)
       unsetenv(name.c_str());
     for (const auto& entry : env) {
@@ -65,11 +102,24 @@ process_result run_process(const std::vector<std::string>& argv,
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
-  drain(out_pipe[0], err_pipe[0], result.out, result.err);
+  drain(out_pipe[0], err_pipe[0], options.close_out_after, result.out, result.err);
   int status = 0;
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;
+}
+
+}  // namespace
+
+process_result run_process(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& env,
+                           const std::vector<std::string>& unset) {
+  return spawn(argv, env, unset, {});
+}
+
+process_result spawn_process(const std::vector<std::string>& argv, const spawn_options& options) {
+  return spawn(argv, {}, {}, options);
 }
 
 process_result replay(const std::vector<std::string>& args, const std::vector<std::string>& env) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,24 @@ struct process_result {
   std::string out;
   std::string err;
   int status = -1;  // exit status, or -1 when the process did not exit normally
+  int signal = 0;   // the signal that ended it, 0 when it exited
+};
+
+// Where a standard stream of the child goes.
+enum class stream_target {
+  pipe,         // a pipe read to its end into process_result
+  full,         // /dev/full: every write fails with ENOSPC
+  closed,       // the descriptor is closed
+  broken_pipe,  // a pipe whose read end is closed before the program starts
+};
+
+struct spawn_options {
+  stream_target out = stream_target::pipe;
+  stream_target err = stream_target::pipe;
+  // With out == pipe: the read end is closed once this many bytes were read.
+  std::optional<std::size_t> close_out_after;
+  bool ignore_sigpipe = false;  // otherwise SIGPIPE has its default action
+  std::optional<int> only_cpu;  // the child's affinity mask holds this CPU alone
 };
 
 // argv[0] is the executable's path. `env` entries are set ("NAME=value") or,
@@ -18,6 +38,10 @@ struct process_result {
 process_result run_process(const std::vector<std::string>& argv,
                            const std::vector<std::string>& env = {},
                            const std::vector<std::string>& unset = {});
+
+// The same with the streams, signals and CPUs set as `options` says (the
+// environment as it is).
+process_result spawn_process(const std::vector<std::string>& argv, const spawn_options& options);
 
 // wafertop-replay with the given arguments.
 process_result replay(const std::vector<std::string>& args,

@@ -189,6 +189,47 @@ expect_same replay-colors
 replay_case replay-raw --refuse-bind=9 "$dump" --raw
 expect_same replay-raw
 
+# Standard output that cannot be written (a full device, a closed descriptor,
+# a pipe whose reader is gone; Windows has no SIGPIPE): status 1 after one
+# error line in the system's words, for both programs.
+# write_failure NAME HOW COMMAND...: HOW is full, closed or pipe.
+write_failure() {
+  local name=$1 how=$2 rc
+  shift 2
+  checks=$((checks + 1))
+  case $how in
+    full)
+      timeout 120 "$wine" "$@" >/dev/full 2>"$scratch/$name.err" </dev/null
+      rc=$?
+      ;;
+    closed)
+      timeout 120 "$wine" "$@" >&- 2>"$scratch/$name.err" </dev/null
+      rc=$?
+      ;;
+    pipe)
+      # The reader has ended before the program starts.
+      local writer
+      exec {writer}> >(true)
+      wait $!
+      timeout 120 "$wine" "$@" >&"$writer" 2>"$scratch/$name.err" </dev/null
+      rc=$?
+      exec {writer}>&-
+      ;;
+  esac
+  [[ $rc == 1 ]] || fail "$name: status $rc"
+  local last
+  last=$(tr -d '\r' <"$scratch/$name.err" | tail -n 1)
+  [[ $last == "[ERROR]: Failed writing to standard output: "?* ]] ||
+    fail "$name: last line on standard error [$last]"
+  [[ $(grep -c "Failed writing" "$scratch/$name.err") == 1 ]] || fail "$name: not one failure line"
+}
+write_failure full-version full "$exe" --version
+write_failure full-report full "$exe"
+write_failure closed-help closed "$exe" --help
+write_failure pipe-raw pipe "$exe" --raw
+write_failure replay-full-raw full "$replay_exe" "$dump" --raw
+write_failure replay-pipe pipe "$replay_exe" "$dump"
+
 if ((failures > 0)); then
   echo "windows smoke test: $failures of $checks checks failed"
   exit 1

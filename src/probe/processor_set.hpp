@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace wafertop {
+
+// The program counts only the logical processors the process may run on (the
+// kernel refuses a binding to any other). When an affinity mask, a cpuset or a
+// container leaves out some of the online ones, every count built from them
+// describes part of the machine: this says so once, as an error line.
+void report_unavailable_processors();
+
+}  // namespace wafertop

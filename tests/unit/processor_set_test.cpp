@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "cli/output.hpp"
+#include "platform/cpu_list.hpp"
+#include "platform/replay.hpp"
+#include "probe/processor_set.hpp"
+#include "support/arg_vector.hpp"
+#include "support/fake_machine.hpp"
+
+namespace wafertop {
+namespace {
+
+TEST(CpuList, CountsNumbersAndRanges) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> count;
+  } cases[] = {
+      {"0-14\n", 15},
+      {"0\n", 1},
+      {"0,2-5,7", 6},
+      {"3-3,9-10\n", 3},
+      {"0-2147483646\n", 2147483647},
+      {"0-2147483647\n", std::nullopt},  // more CPUs than a count holds
+      {"0-4294967295\n", std::nullopt},
+      {"", std::nullopt},
+      {"\n", std::nullopt},
+      {"5-3\n", std::nullopt},
+      {"0-\n", std::nullopt},
+      {"-3\n", std::nullopt},
+      {"0,,1\n", std::nullopt},
+      {"0,\n", std::nullopt},
+      {"0-3\n\n", std::nullopt},
+      {" 0-3\n", std::nullopt},
+      {"0-3 \n", std::nullopt},
+      {"+1\n", std::nullopt},
+      {"cpu0\n", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(count_cpu_list(c.text), c.count) << '"' << c.text << '"';
+}
+
+// The line, or nothing, that a machine of `blocks` usable processors with
+// `online` online ones (none: the platform's own answer) gives.
+std::string unavailable_line(std::size_t blocks, std::optional<int32_t> online) {
+  test::fake_machine m(blocks);
+  m.options().online_processors = online;
+  m.install();
+  stream_capture streams;
+  report_unavailable_processors();
+  EXPECT_EQ(streams.out(), "");
+  return streams.err();
+}
+
+TEST(UnavailableProcessors, OneErrorLineWhenSomeOnlineOnesAreLeftOut) {
+  EXPECT_EQ(unavailable_line(3, 12),
+            "[ERROR]: Only 3 of the 12 online logical processors are available to this process; "
+            "sockets, cores, threads and cache totals count those 3 only\n");
+  EXPECT_EQ(unavailable_line(1, 15),
+            "[ERROR]: Only 1 of the 15 online logical processors are available to this process; "
+            "sockets, cores, threads and cache totals count those 1 only\n");
+  EXPECT_EQ(unavailable_line(4, std::nullopt), "");  // every processor usable
+  EXPECT_EQ(unavailable_line(4, 4), "");
+  EXPECT_EQ(unavailable_line(4, 2), "");  // a count that cannot be right says nothing
+  EXPECT_EQ(unavailable_line(4, 0), "");  // unknown
+}
+
+TEST(UnavailableProcessors, ReplayOptionGivesTheOnlineCount) {
+  for (const char* good : {"--online=12", "--online=1", "--online=2147483647"}) {
+    test::arg_vector args({good, "cpu.dump"});
+    std::string error;
+    const auto inv = parse_replay_args(args.argc(), args.argv(), error);
+    ASSERT_TRUE(inv) << good << ": " << error;
+    EXPECT_EQ(inv->options.online_processors, std::stoi(std::string(good).substr(9))) << good;
+    EXPECT_EQ(inv->dump_path, "cpu.dump");
+  }
+  for (const char* bad : {"--online=0", "--online=-2", "--online=", "--online=4x", "--online"}) {
+    test::arg_vector args({bad, "cpu.dump"});
+    std::string error;
+    EXPECT_FALSE(parse_replay_args(args.argc(), args.argv(), error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace wafertop
