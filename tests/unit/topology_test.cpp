@@ -306,10 +306,10 @@ TEST(AmdTopology, CountsFromExtendedLeaves) {
        {1, 16, 8, 2, 2, {8, 8, 8, 1}},
        5,
        ""},
-      {"two packages of 16",
+      {"two packages of 16: caches of both",
        amd_machine(range(0, 31), 15, 1, caches),
        amd_cpu(0x8000001E, true),
-       {2, 16, 8, 2, 2, {8, 8, 8, 1}},
+       {2, 16, 8, 2, 2, {16, 16, 16, 2}},
        1,
        ""},
       {"SMT supported but no odd APIC ID",
@@ -328,6 +328,12 @@ TEST(AmdTopology, CountsFromExtendedLeaves) {
        amd_machine(range(0, 7), 7, 1, caches),
        amd_cpu(0x8000001E, false),
        {1, 8, 8, 1, 1, {8, 8, 8, 1}},
+       0,
+       nullptr},
+      {"two packages without topology extensions: guessed for both",
+       amd_machine(range(0, 15), 7, 1, caches),
+       amd_cpu(0x8000001E, false),
+       {2, 8, 8, 1, 1, {16, 16, 16, 2}},
        0,
        nullptr},
       {"one logical processor per package but SMT active",
@@ -356,13 +362,13 @@ TEST(AmdTopology, CountsFromExtendedLeaves) {
   }
 }
 
-TEST(AmdTopology, GuessWithoutL3CountsOneL2) {
+TEST(AmdTopology, GuessWithoutL3CountsOneL2PerCore) {
   fake_machine m = amd_machine(range(0, 1), 1, 0, {});
   m.all(0x80000006, 0, {0, 0, 1024u << 16, 0});  // Athlon 64 X2: no L3
   m.install();
   const probe_run run = run_probes(amd_cpu(0x80000018, false));
   ASSERT_TRUE(run.cach && run.topo);
-  expect_counts(*run.topo, *run.cach, {1, 2, 2, 1, 1, {2, 2, 1, 0}});
+  expect_counts(*run.topo, *run.cach, {1, 2, 2, 1, 1, {2, 2, 2, 0}});
 }
 
 TEST(AmdTopology, MissingLeaves) {
