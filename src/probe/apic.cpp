@@ -136,8 +136,8 @@ uint32_t read_apic_id(bool x2apic) {
   return bits(cpuid_query(1, 0).ebx, 31, 24);  // CPUID.1:EBX[31:24] initial APIC ID
 }
 
-std::optional<std::vector<processor_record>> collect_processors(const cpu_record& cpu, int32_t n,
-                                                                bool x2apic, uint32_t smt_mask) {
+std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,
+                                                              bool x2apic, uint32_t smt_mask) {
   return read_each_processor(n, [&cpu, x2apic, smt_mask] {
     processor_record p;
     p.apic_id = read_apic_id(x2apic);
@@ -196,7 +196,7 @@ bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_reco
   }
   apic.cache_masks = cache_masks_from_leaf_4(leaf_4);
   std::optional<std::vector<processor_record>> processors =
-      collect_processors(cpu, topo.logical_total, x2apic, apic.smt_mask);
+      collect_apic_ids(cpu, topo.logical_total, x2apic, apic.smt_mask);
   if (!processors) return false;
   topo.processors = std::move(*processors);
   count_ids(topo.processors, apic, topo, cach);

@@ -69,8 +69,8 @@ std::optional<std::vector<processor_record>> read_each_processor(int32_t n, Read
 
 // The binding pass of the APIC method: each processor's APIC ID and the SMT
 // mask, and on a hybrid processor its own facts as well.
-std::optional<std::vector<processor_record>> collect_processors(const cpu_record& cpu, int32_t n,
-                                                                bool x2apic, uint32_t smt_mask);
+std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,
+                                                              bool x2apic, uint32_t smt_mask);
 
 uint32_t package_number(uint32_t apic_id, const apic_record& apic);
 uint32_t smt_number(uint32_t apic_id, const apic_record& apic);
