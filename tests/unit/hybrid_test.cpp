@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,53 @@ TEST(HybridCount, CachesOfEachProcessorsOwnDescriptor) {
   EXPECT_EQ(count_cache_sizes(cpus, 2), (std::vector<cache_size_count>{{1280, 2}, {2048, 1}}));
   EXPECT_TRUE(count_cache_sizes(cpus, 3).empty());
   EXPECT_TRUE(count_core_types({}).empty());
+}
+
+// Random rows on processors that announce hybrid cores never crash the
+// per-processor reads, and the counts cover every processor once.
+TEST(HybridSweep, RandomRegistersStaySound) {
+  std::mt19937 rng(20261220);
+  auto any = [&rng] { return static_cast<uint32_t>(rng()); };
+  auto small = [&rng](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+  constexpr uint32_t LEAVES[] = {1,          4,          0xB,        0x16,       0x1A,
+                                 0x80000001, 0x80000008, 0x8000001D, 0x8000001E, 0x80000026};
+  int counted = 0;
+  for (int round = 0; round < 200; ++round) {
+    const std::size_t n = 1 + small(12);
+    fake_machine m(n);
+    const bool intel = small(2) == 0;
+    m.vendor(intel ? INTEL : AMD, 0x10 + small(0x10), 0x80000020 + small(0x10));
+    for (uint32_t leaf : LEAVES)
+      for (uint32_t sub = 0; sub < 5; ++sub)
+        for (std::size_t cpu = 0; cpu < n; ++cpu)
+          m.on(cpu, leaf, sub, {any(), any(), any(), any()});
+    // Valid cache types now and then so the walks get past subleaf 0.
+    for (uint32_t sub = 0; sub < 4; ++sub)
+      if (small(2) == 0)
+        m.all(intel ? 4 : 0x8000001D, sub, {1 + small(3) + ((1 + small(3)) << 5), any(), any(), 0});
+    m.all(7, 0, {any(), any(), any(), any() | (1u << 15)});
+    m.all(0x80000026, 0, {any() | (1u << 30), any(), any(), any()});
+    m.options().ignore_subleaf = small(6) == 0;
+    m.install();
+    stream_capture cap;
+    const std::optional<cpu_record> cpu = probe_cpu();
+    if (!cpu) continue;
+    SCOPED_TRACE(round);
+    if (!cpu->hybrid) {  // AMD below leaf 0x80000026
+      EXPECT_TRUE(cpu->topology.core_types.empty());
+      continue;
+    }
+    ASSERT_EQ(cpu->topology.processors.size(), n);
+    ++counted;
+    uint32_t threads = 0;
+    for (const core_type_record& t : cpu->topology.core_types) {
+      EXPECT_GE(t.cores, 1u);
+      EXPECT_GE(t.threads, t.cores);
+      threads += t.threads;
+    }
+    EXPECT_EQ(threads, n);
+  }
+  EXPECT_GT(counted, 20);  // the per-processor reads ran often enough to mean something
 }
 
 }  // namespace
