@@ -1,12 +1,11 @@
 #include "probe/apic.hpp"
 
 #include <algorithm>
-#include <array>
-#include <utility>
+#include <bit>
 
 #include "cli/diagnostics.hpp"
-#include "probe/binding.hpp"
 #include "probe/cpuid.hpp"
+#include "probe/hybrid.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
@@ -36,20 +35,21 @@ std::vector<cpuid_regs> read_leaf_4(uint32_t count) {
   return rows;
 }
 
+// How many different numbers `number` gives the APIC IDs of the processors.
 template <typename Number>
-uint32_t count_numbers(const std::vector<uint32_t>& apic_ids, std::vector<uint32_t>& scratch,
-                       Number number) {
-  scratch.resize(apic_ids.size());
-  std::transform(apic_ids.begin(), apic_ids.end(), scratch.begin(), number);
+uint32_t count_numbers(const std::vector<processor_record>& processors,
+                       std::vector<uint32_t>& scratch, Number number) {
+  scratch.resize(processors.size());
+  std::transform(processors.begin(), processors.end(), scratch.begin(),
+                 [&number](const processor_record& p) { return number(p.apic_id); });
   return count_distinct(scratch);
 }
 
 }  // namespace
 
 std::optional<uint32_t> highest_bit(uint64_t value) {
-  for (uint32_t i = 64; i-- > 0;)
-    if (((value >> i) & 1u) != 0) return i;
-  return std::nullopt;
+  if (value == 0) return std::nullopt;
+  return static_cast<uint32_t>(std::bit_width(value)) - 1;
 }
 
 id_bits id_mask(uint32_t count) {
@@ -136,17 +136,15 @@ uint32_t read_apic_id(bool x2apic) {
   return bits(cpuid_query(1, 0).ebx, 31, 24);  // CPUID.1:EBX[31:24] initial APIC ID
 }
 
-std::optional<std::vector<uint32_t>> collect_apic_ids(int32_t n, bool x2apic) {
-  std::vector<uint32_t> ids;
-  ids.reserve(static_cast<std::size_t>(std::max(n, 0)));
-  for (int32_t i = 0; i < n; ++i) {
-    if (!bind_to_processor(i)) {
-      report_error("Failed binding to CPU %d", i);
-      return std::nullopt;
-    }
-    ids.push_back(read_apic_id(x2apic));
-  }
-  return ids;
+std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,
+                                                              bool x2apic, uint32_t smt_mask) {
+  return read_each_processor(n, [&cpu, x2apic, smt_mask] {
+    processor_record p;
+    p.apic_id = read_apic_id(x2apic);
+    p.smt_mask = smt_mask;
+    if (cpu.hybrid) read_intel_processor_facts(cpu, x2apic, p);
+    return p;
+  });
 }
 
 uint32_t package_number(uint32_t apic_id, const apic_record& apic) {
@@ -162,46 +160,26 @@ uint32_t cache_domain(uint32_t apic_id, uint32_t cache_mask) {
 }
 
 uint32_t count_distinct(std::vector<uint32_t>& values) {
-  if (values.empty()) return 0;
-  // Radix sort by bytes, least significant first: linear in the number of
-  // values whatever they are. A byte that every value shares needs no pass.
-  constexpr std::size_t BYTES = 4;
-  std::array<std::array<std::size_t, 256>, BYTES> counts{};
-  for (const uint32_t v : values)
-    for (std::size_t b = 0; b < BYTES; ++b)
-      ++counts[b][(v >> (8 * b)) & 0xFFu];
-  std::vector<uint32_t> sorted(values.size());
-  for (std::size_t b = 0; b < BYTES; ++b) {
-    std::array<std::size_t, 256>& at = counts[b];
-    if (at[(values.front() >> (8 * b)) & 0xFFu] == values.size()) continue;
-    std::size_t offset = 0;
-    for (std::size_t& c : at)
-      offset += std::exchange(c, offset);
-    for (const uint32_t v : values)
-      sorted[at[(v >> (8 * b)) & 0xFFu]++] = v;
-    values.swap(sorted);
-  }
-  uint32_t distinct = 1;
-  for (std::size_t i = 1; i < values.size(); ++i)
-    if (values[i] != values[i - 1]) ++distinct;
-  return distinct;
+  std::sort(values.begin(), values.end());
+  return static_cast<uint32_t>(std::unique(values.begin(), values.end()) - values.begin());
 }
 
-void count_ids(const std::vector<uint32_t>& apic_ids, const apic_record& apic,
+void count_ids(const std::vector<processor_record>& processors, const apic_record& apic,
                topology_record& topo, cache_record& cach) {
   std::vector<uint32_t> scratch;
   topo.sockets =
-      count_numbers(apic_ids, scratch, [&apic](uint32_t id) { return package_number(id, apic); });
+      count_numbers(processors, scratch, [&apic](uint32_t id) { return package_number(id, apic); });
   topo.smt_available =
-      count_numbers(apic_ids, scratch, [&apic](uint32_t id) { return smt_number(id, apic); });
-  topo.logical_cores = quotient_at_least_one(static_cast<uint32_t>(apic_ids.size()), topo.sockets);
+      count_numbers(processors, scratch, [&apic](uint32_t id) { return smt_number(id, apic); });
+  topo.logical_cores =
+      quotient_at_least_one(static_cast<uint32_t>(processors.size()), topo.sockets);
   topo.physical_cores = quotient_at_least_one(topo.logical_cores, topo.smt_available);
   // Descriptor i pairs with level i (L1i, L1d, L2, L3) by position.
   const std::size_t levels = std::min(apic.cache_masks.size(), cache_record::LEVELS);
   for (std::size_t i = 0; i < levels; ++i) {
     const uint32_t mask = apic.cache_masks[i];
     cach.level(i).num_caches =
-        count_numbers(apic_ids, scratch, [mask](uint32_t id) { return cache_domain(id, mask); });
+        count_numbers(processors, scratch, [mask](uint32_t id) { return cache_domain(id, mask); });
   }
 }
 
@@ -217,9 +195,12 @@ bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_reco
     masks_from_legacy_leaves(cpuid_query(1, 0).ebx, cpuid_query(4, 0).eax, apic);
   }
   apic.cache_masks = cache_masks_from_leaf_4(leaf_4);
-  const std::optional<std::vector<uint32_t>> ids = collect_apic_ids(topo.logical_total, x2apic);
-  if (!ids) return false;
-  count_ids(*ids, apic, topo, cach);
+  std::optional<std::vector<processor_record>> processors =
+      collect_apic_ids(cpu, topo.logical_total, x2apic, apic.smt_mask);
+  if (!processors) return false;
+  topo.processors = std::move(*processors);
+  count_ids(topo.processors, apic, topo, cach);
+  if (cpu.hybrid) count_hybrid_facts(topo.processors, topo, cach);
   if (!x2apic) {
     report_warning("Can't read SMT from cpuid (needed level is 0x%.8X, max is 0x%.8X)", 0xBu,
                    cpu.max_std_level);

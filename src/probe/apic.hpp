@@ -4,13 +4,17 @@
 #include <optional>
 #include <vector>
 
+#include "cli/diagnostics.hpp"
 #include "platform/platform.hpp"
+#include "probe/binding.hpp"
 #include "probe/cpu_record.hpp"
 
 // The topology of an Intel system from the APIC IDs of its logical processors:
-// the process binds to each processor in turn, reads its APIC ID and splits it
-// into package, core and SMT numbers with masks derived from CPUID; counting the
-// distinct numbers gives sockets, threads per core and caches per level.
+// the process binds to each processor in turn and records what it reads there
+// (its APIC ID, and on hybrid processors its core type, caches and frequency);
+// the APIC IDs split into package, core and SMT numbers with masks derived from
+// CPUID, and counting the distinct numbers over that list gives sockets, threads
+// per core and caches per level.
 namespace wafertop {
 
 // Index of the highest set bit; nothing for 0.
@@ -46,9 +50,27 @@ std::vector<uint32_t> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& des
 // leaf 0xB, or the 8-bit initial APIC ID of leaf 1.
 uint32_t read_apic_id(bool x2apic);
 
-// Binds to processors 0..n-1 and reads each one's APIC ID; nothing (with an
-// error) when a binding is refused.
-std::optional<std::vector<uint32_t>> collect_apic_ids(int32_t n, bool x2apic);
+// Binds to processors 0..n-1 in turn and keeps what `read` returns on each;
+// nothing (with an error) when a binding is refused. The process stays bound to
+// the last processor it reached.
+template <typename Read>
+std::optional<std::vector<processor_record>> read_each_processor(int32_t n, Read read) {
+  std::vector<processor_record> processors;
+  processors.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
+  for (int32_t i = 0; i < n; ++i) {
+    if (!bind_to_processor(i)) {
+      report_error("Failed binding to CPU %d", i);
+      return std::nullopt;
+    }
+    processors.push_back(read());
+  }
+  return processors;
+}
+
+// The binding pass of the APIC method: each processor's APIC ID and the SMT
+// mask, and on a hybrid processor its own facts as well.
+std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,
+                                                              bool x2apic, uint32_t smt_mask);
 
 uint32_t package_number(uint32_t apic_id, const apic_record& apic);
 uint32_t smt_number(uint32_t apic_id, const apic_record& apic);
@@ -59,7 +81,7 @@ uint32_t count_distinct(std::vector<uint32_t>& values);
 
 // Sockets, threads per core, logical and physical cores per package, and
 // num_caches of the first cache levels, from the APIC IDs of all processors.
-void count_ids(const std::vector<uint32_t>& apic_ids, const apic_record& apic,
+void count_ids(const std::vector<processor_record>& processors, const apic_record& apic,
                topology_record& topo, cache_record& cach);
 
 // The whole method; false when it stopped early (refused binding, no SMT level).

@@ -37,9 +37,16 @@ struct frequency_record {
   int32_t max_mhz = -1;   // -1: unknown
 };
 
+// Caches of one size among the caches of a level.
+struct cache_size_count {
+  int32_t size = 0;    // bytes, one cache
+  uint32_t count = 0;  // caches of this size in the system
+  friend bool operator==(const cache_size_count&, const cache_size_count&) = default;
+};
+
 struct cache_level {
   int32_t size = 0;         // bytes, one cache of this level
-  uint32_t num_caches = 0;  // how many caches of this level there are
+  uint32_t num_caches = 0;  // how many caches of this level there are, in the whole system
   bool exists = false;
 };
 
@@ -60,6 +67,11 @@ struct cache_record {
     std::array<const cache_level*, LEVELS> all{&L1i, &L1d, &L2, &L3};
     return *all[i];
   }
+
+  // Hybrid processors, per level in the order of level(): the caches of that
+  // level among the processors that have it, each distinct size once (the
+  // performance cores' first) with its count. Empty on other processors.
+  std::array<std::vector<cache_size_count>, LEVELS> sizes;
 };
 
 struct apic_record {
@@ -71,6 +83,43 @@ struct apic_record {
   std::vector<uint32_t> cache_masks;  // one per cache descriptor
 };
 
+// The kind of core a logical processor belongs to, on processors that mix them.
+enum core_type : uint8_t {
+  CORE_UNKNOWN = 0,      // not read, or a value the program does not know
+  CORE_PERFORMANCE = 1,  // Intel P-core, AMD performance core (Zen 5)
+  CORE_EFFICIENCY = 2,   // Intel E-core, AMD efficiency core (Zen 5c)
+  CORE_LOW_POWER = 3,    // Intel low-power E-core: an E-core without a level-3 cache
+};
+
+// One logical processor's own cache of a level, from its own descriptor.
+struct processor_cache {
+  int32_t size = 0;           // bytes
+  uint32_t sharing_mask = 0;  // low APIC-ID bits that differ between the processors sharing it
+  bool exists = false;
+};
+
+// What the binding pass reads on one logical processor while bound to it. The
+// APIC ID is read on every Intel processor; the other facts only on hybrid ones.
+struct processor_record {
+  uint32_t apic_id = 0;
+  uint32_t smt_mask = 0;  // APIC-ID bits that number the threads of its core
+  core_type core = CORE_UNKNOWN;
+  uint32_t threads_per_core = 0;  // logical processors its core can run; 0: unknown
+  int32_t max_mhz = -1;           // its leaf 0x16 maximum; -1: unknown
+  std::array<processor_cache, cache_record::LEVELS>
+      caches{};  // in the order of cache_record::level()
+};
+
+// The cores of one type in the whole system.
+struct core_type_record {
+  core_type type = CORE_UNKNOWN;
+  uint32_t cores = 0;          // distinct cores (a core's type is that of its first processor)
+  uint32_t threads = 0;        // logical processors of those cores
+  uint32_t smt_supported = 0;  // most logical processors one of those cores can run; 0: unknown
+  int32_t max_mhz = -1;        // highest leaf 0x16 maximum among them; -1: unknown
+  friend bool operator==(const core_type_record&, const core_type_record&) = default;
+};
+
 struct topology_record {
   int32_t logical_total = 0;    // logical processors of the system
   uint32_t physical_cores = 0;  // cores per package
@@ -79,6 +128,13 @@ struct topology_record {
   uint32_t smt_supported = 0;  // logical processors one core can run
   uint32_t smt_available = 0;  // logical processors per core enabled
   apic_record apic;
+  // One per logical processor, in processor order, when a binding pass visited
+  // them all (Intel; AMD when hybrid). Empty otherwise.
+  std::vector<processor_record> processors;
+  // Hybrid processors: the core types present, performance first, then
+  // efficiency, low-power and unknown ones. Empty on other processors; one entry
+  // when a processor announces hybrid cores but has cores of one type only.
+  std::vector<core_type_record> core_types;
 };
 
 struct cpu_record {
@@ -94,6 +150,9 @@ struct cpu_record {
   uint32_t max_std_level = 0;
   uint32_t max_ext_level = 0;
   bool topology_extensions = false;
+  // Cores of more than one type may be present: Intel CPUID.(EAX=7,ECX=0):EDX[15],
+  // AMD CPUID.(EAX=80000026H,ECX=0):EAX[30].
+  bool hybrid = false;
 };
 
 }  // namespace wafertop

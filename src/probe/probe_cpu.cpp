@@ -59,6 +59,7 @@ void probe_features(cpu_record& cpu) {
     const cpuid_regs r = cpuid_query(7, 0);
     f.avx2 = bit(r.ebx, 5);  // CPUID.(EAX=7,ECX=0):EBX[5]
     f.avx512 = (r.ebx & AVX512_BITS) != 0;
+    cpu.hybrid = cpu.vendor == VENDOR_INTEL && bit(r.edx, 15);  // CPUID.(EAX=7,ECX=0):EDX[15]
   } else {
     missing_std_leaf("features information", 7, cpu.max_std_level);
   }
@@ -70,6 +71,9 @@ void probe_features(cpu_record& cpu) {
   } else {
     missing_ext_leaf("features information", 0x80000001, cpu.max_ext_level);
   }
+  // CPUID.(EAX=80000026H,ECX=0):EAX[30]: heterogeneous cores.
+  if (cpu.vendor == VENDOR_AMD && cpu.max_ext_level >= 0x80000026)
+    cpu.hybrid = bit(cpuid_query(0x80000026, 0).eax, 30);
 }
 
 void probe_name(cpu_record& cpu) {

@@ -16,7 +16,8 @@ std::optional<cpu_record> probe_cpu();
 // The steps of probe_cpu, in its order.
 // Leaf 0: levels and vendor; false (after the error) for an unknown vendor.
 bool probe_vendor(cpu_record& cpu);
-// Leaves 1, 7 and 0x80000001 (features, hypervisor, topology extensions).
+// Leaves 1, 7 and 0x80000001 (features, hypervisor, topology extensions), and
+// on AMD leaf 0x80000026 for the hybrid flag.
 void probe_features(cpu_record& cpu);
 // The brand string, or "Unknown" without leaf 0x80000004.
 void probe_name(cpu_record& cpu);

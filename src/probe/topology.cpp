@@ -7,6 +7,7 @@
 #include "probe/binding.hpp"
 #include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
+#include "probe/hybrid.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
@@ -49,10 +50,32 @@ void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
   topo.smt_supported = 1;
 }
 
+// 2 when some processor of the list has an odd APIC ID, else 1.
+uint32_t smt_active_in(const std::vector<processor_record>& processors) {
+  const bool odd = std::any_of(processors.begin(), processors.end(),
+                               [](const processor_record& p) { return (p.apic_id & 1u) != 0; });
+  return odd ? 2 : 1;
+}
+
+// A hybrid processor's facts, read on each processor in one binding pass
+// (which also answers the SMT test); false when a binding was refused.
+bool read_amd_processors(const cpu_record& cpu, topology_record& topo) {
+  std::optional<std::vector<processor_record>> processors =
+      read_each_processor(topo.logical_total, [&cpu] { return read_amd_processor_facts(cpu); });
+  if (!processors) return false;
+  topo.processors = std::move(*processors);
+  return true;
+}
+
 bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& cach) {
   read_amd_counts(cpu, topo);
+  if (cpu.hybrid && !read_amd_processors(cpu, topo)) return false;
   if (cpu.max_std_level >= 1) {
-    topo.smt_available = topo.smt_supported > 1 ? smt_active_amd(topo) : 1;
+    if (topo.smt_supported <= 1) {
+      topo.smt_available = 1;
+    } else {
+      topo.smt_available = cpu.hybrid ? smt_active_in(topo.processors) : smt_active_amd(topo);
+    }
     if (topo.smt_available == 0) return false;
   } else {
     missing_std_leaf(1, cpu.max_std_level);
@@ -63,18 +86,21 @@ bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& ca
   const uint32_t cores_total = topo.smt_supported > 1 ? total / topo.smt_supported : total;
   topo.sockets = quotient_at_least_one(cores_total, topo.physical_cores);
   share_caches_amd(cpu, topo, cach);
+  if (cpu.hybrid) count_hybrid_facts(topo.processors, topo, cach);
   return true;
 }
 
-// Counts one descriptor of leaf 0x8000001D; false after an internal error.
-bool share_one_cache(const cpuid_regs& r, uint32_t i, uint32_t logical_cores, cache_record& cach) {
+// Counts one descriptor of leaf 0x8000001D for the whole system; false after an
+// internal error.
+bool share_one_cache(const cpuid_regs& r, uint32_t i, const topology_record& topo,
+                     cache_record& cach) {
   const uint32_t type = bits(r.eax, 4, 0);           // CPUID.8000001DH:EAX[4:0] cache type
   const uint32_t level = bits(r.eax, 7, 5);          // EAX[7:5] cache level
   const uint32_t sharing = bits(r.eax, 25, 14) + 1;  // EAX[25:14] sharing logical processors - 1
   const cache_slot slot = place_cache(type, level);
   switch (slot.error) {
     case cache_slot_error::none:
-      cach.level(slot.index).num_caches = logical_cores / sharing;
+      cach.level(slot.index).num_caches = topo.logical_cores / sharing * topo.sockets;
       return true;
     case cache_slot_error::unified_level:
       report_warning("Found unknown unified cache at level %d", static_cast<int>(level));
@@ -90,13 +116,11 @@ void guess_caches_amd(const cpu_record& cpu, const topology_record& topo, cache_
       "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
       "0x%.8X and topology_extensions=%s). Guessing cache topology",
       0x8000001Du, cpu.max_ext_level, bool_text(cpu.topology_extensions));
-  cach.L1i.num_caches = cach.L1d.num_caches = topo.physical_cores;
-  if (cach.L3.exists) {
-    cach.L2.num_caches = topo.physical_cores;
-    cach.L3.num_caches = 1;
-  } else {
-    cach.L2.num_caches = 1;
-  }
+  // One L1 pair and one L2 per core (K8, K10 and families 11h-14h alike), and
+  // one L3 per package where there is an L3.
+  const uint32_t cores = topo.physical_cores * topo.sockets;
+  cach.L1i.num_caches = cach.L1d.num_caches = cach.L2.num_caches = cores;
+  if (cach.L3.exists) cach.L3.num_caches = topo.sockets;
 }
 
 }  // namespace
@@ -108,7 +132,7 @@ bool share_caches_amd(const cpu_record& cpu, const topology_record& topo, cache_
   }
   return walk_subleaves(0x8000001D, [&](uint32_t i, const cpuid_regs& r) {
     if (bits(r.eax, 4, 0) == CACHE_NONE) return walk_step::end;
-    return share_one_cache(r, i, topo.logical_cores, cach) ? walk_step::next : walk_step::fail;
+    return share_one_cache(r, i, topo, cach) ? walk_step::next : walk_step::fail;
   });
 }
 

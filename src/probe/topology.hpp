@@ -11,8 +11,9 @@ namespace wafertop {
 // another vendor, a refused binding, or a leaf 0xB without an SMT level.
 std::optional<topology_record> probe_topology(const cpu_record& cpu, cache_record& cach);
 
-// AMD: num_caches of the four levels per package, from leaf 0x8000001D or, on
-// processors without it, guessed from the core count. False after an internal
+// AMD: num_caches of the four levels in the whole system (per package from
+// leaf 0x8000001D or, on processors without it, guessed from the core count;
+// times the packages). False after an internal
 // error (the counts set so far stay).
 bool share_caches_amd(const cpu_record& cpu, const topology_record& topo, cache_record& cach);
 

@@ -29,7 +29,7 @@ struct processor_facts {
   uint32_t cores;    // per socket
   uint32_t threads;  // per socket
   bool smt_on;
-  level_facts l1i, l1d, l2, l3;  // counts: Intel for the system, AMD per socket
+  level_facts l1i, l1d, l2, l3;  // counts for the whole system
 };
 
 void PrintTo(const processor_facts& f, std::ostream* os) {
@@ -121,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {32 * KB, 12},
                                     {512 * KB, 12},
                                     {16 * MB, 4}},
-                    // Published: one 1 MB L2 per core (2 in all). Without leaf 0x8000001D the
-                    // count is guessed, and with no L3 the guess is a single L2.
+                    // Without leaf 0x8000001D the counts are guessed: one L2 per core.
                     processor_facts{"amd-athlon-64-x2-6400.dump",
                                     "AMD Athlon 64 X2 6400+",
                                     1,
@@ -131,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     false,
                                     {64 * KB, 2},
                                     {64 * KB, 2},
-                                    {1 * MB, 1},
+                                    {1 * MB, 2},
                                     {0, 0}},
                     processor_facts{"amd-epyc-milan-kvm-15vcpu.dump",
                                     "AMD EPYC Milan, KVM guest, 15 vCPUs",

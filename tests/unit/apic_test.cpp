@@ -13,6 +13,14 @@ constexpr cpuid_regs level(uint32_t type, uint32_t shift, uint32_t count) {
   return {shift, count, type << 8, 0};
 }
 
+// The binding pass's records of processors with these APIC IDs.
+std::vector<processor_record> processors_with(const std::vector<uint32_t>& ids) {
+  std::vector<processor_record> processors(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    processors[i].apic_id = ids[i];
+  return processors;
+}
+
 TEST(ApicBits, HighestBitAndIdMask) {
   EXPECT_EQ(highest_bit(0), std::nullopt);
   EXPECT_EQ(highest_bit(1), 0u);
@@ -173,7 +181,7 @@ TEST(ApicCount, DistinctNumbersOfSparseIds) {
   const std::vector<uint32_t> ids = {0xFFFFFFF0, 0xFFFFFFF1, 0x10, 0x11};
   topology_record topo;
   cache_record cach;
-  count_ids(ids, apic, topo, cach);
+  count_ids(processors_with(ids), apic, topo, cach);
   EXPECT_EQ(topo.sockets, 2u);
   EXPECT_EQ(topo.smt_available, 2u);
   EXPECT_EQ(topo.logical_cores, 2u);
@@ -188,7 +196,7 @@ TEST(ApicCount, MoreDescriptorsThanLevelsCountTheFirstFour) {
   apic_record apic{0xFFFFFFFE, 1, 0, 1, 0x1, {0x0, 0x0, 0x1, 0x1, 0x0, 0x0}};
   topology_record topo;
   cache_record cach;
-  count_ids({0, 1, 2, 3}, apic, topo, cach);
+  count_ids(processors_with({0, 1, 2, 3}), apic, topo, cach);
   EXPECT_EQ(cach.L1i.num_caches, 4u);
   EXPECT_EQ(cach.L2.num_caches, 2u);
   EXPECT_EQ(cach.L3.num_caches, 2u);

@@ -9,6 +9,7 @@
 #include "probe/caches.hpp"
 #include "probe/probe_cpu.hpp"
 #include "probe/topology.hpp"
+#include "report/fields.hpp"
 #include "support/fake_machine.hpp"
 
 namespace wafertop {
@@ -306,10 +307,10 @@ TEST(AmdTopology, CountsFromExtendedLeaves) {
        {1, 16, 8, 2, 2, {8, 8, 8, 1}},
        5,
        ""},
-      {"two packages of 16",
+      {"two packages of 16: caches of both",
        amd_machine(range(0, 31), 15, 1, caches),
        amd_cpu(0x8000001E, true),
-       {2, 16, 8, 2, 2, {8, 8, 8, 1}},
+       {2, 16, 8, 2, 2, {16, 16, 16, 2}},
        1,
        ""},
       {"SMT supported but no odd APIC ID",
@@ -328,6 +329,12 @@ TEST(AmdTopology, CountsFromExtendedLeaves) {
        amd_machine(range(0, 7), 7, 1, caches),
        amd_cpu(0x8000001E, false),
        {1, 8, 8, 1, 1, {8, 8, 8, 1}},
+       0,
+       nullptr},
+      {"two packages without topology extensions: guessed for both",
+       amd_machine(range(0, 15), 7, 1, caches),
+       amd_cpu(0x8000001E, false),
+       {2, 8, 8, 1, 1, {16, 16, 16, 2}},
        0,
        nullptr},
       {"one logical processor per package but SMT active",
@@ -356,13 +363,28 @@ TEST(AmdTopology, CountsFromExtendedLeaves) {
   }
 }
 
-TEST(AmdTopology, GuessWithoutL3CountsOneL2) {
+TEST(AmdTopology, GuessWithoutL3CountsOneL2PerCore) {
   fake_machine m = amd_machine(range(0, 1), 1, 0, {});
   m.all(0x80000006, 0, {0, 0, 1024u << 16, 0});  // Athlon 64 X2: no L3
   m.install();
   const probe_run run = run_probes(amd_cpu(0x80000018, false));
   ASSERT_TRUE(run.cach && run.topo);
-  expect_counts(*run.topo, *run.cach, {1, 2, 2, 1, 1, {2, 2, 1, 0}});
+  expect_counts(*run.topo, *run.cach, {1, 2, 2, 1, 1, {2, 2, 2, 0}});
+}
+
+TEST(AmdTopology, TotalsCountEveryPackage) {
+  // Two EPYC 7742: 64 cores of 2 threads each, 16 MB of L3 per 4 cores, 512 KB
+  // of L2 per core.
+  fake_machine m = amd_machine(range(0, 255), 127, 1,
+                               {cache(1, 1, 2), cache(2, 1, 2), cache(3, 2, 2), cache(3, 3, 8)});
+  m.all(0x8000001D, 2, {cache(3, 2, 2).eax, (7u << 22) | 63u, 1023, 0})
+      .all(0x8000001D, 3, {cache(3, 3, 8).eax, (15u << 22) | 63u, 16383, 0});
+  m.install();
+  const probe_run run = run_probes(amd_cpu(0x8000001E, true));
+  ASSERT_TRUE(run.cach && run.topo) << run.err;
+  expect_counts(*run.topo, *run.cach, {2, 128, 64, 2, 2, {128, 128, 128, 32}});
+  EXPECT_EQ(get_str_l2_size(*run.cach), "512KB (64MB Total)");
+  EXPECT_EQ(get_str_l3_size(*run.cach), "16MB (512MB Total)");
 }
 
 TEST(AmdTopology, MissingLeaves) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "probe/cpu_record.hpp"
+
+// Processors that mix core types (Intel P-cores with E-cores and low-power
+// E-cores, AMD Zen 5 with Zen 5c) differ from core to core in caches and
+// frequency, so these facts are read on every logical processor while the
+// process is bound there, and counted per core type afterwards. Processors with
+// one kind of core never get here.
+namespace wafertop {
+
+// Intel, on the processor the process is bound to: its core type (leaf 0x1A;
+// an E-core without a level-3 cache in its own leaf 4 is a low-power one), its
+// own leaf 4 descriptors, threads per core (leaf 0xB, with x2APIC) and its leaf
+// 0x16 maximum.
+void read_intel_processor_facts(const cpu_record& cpu, bool x2apic, processor_record& p);
+
+// AMD, on the processor the process is bound to: x2APIC ID, SMT mask, threads
+// per core and core type from leaf 0x80000026, its own leaf 0x8000001D
+// descriptors and its leaf 0x16 maximum.
+processor_record read_amd_processor_facts(const cpu_record& cpu);
+
+// The core types among the processors: distinct cores (APIC IDs with their SMT
+// bits dropped), their threads, and the highest frequency of each type.
+std::vector<core_type_record> count_core_types(const std::vector<processor_record>& processors);
+
+// The caches of one level (index of cache_record::level()) among the processors
+// that have it, each counted once by its own sharing mask, grouped by size.
+std::vector<cache_size_count> count_cache_sizes(const std::vector<processor_record>& processors,
+                                                std::size_t level);
+
+// Both of the above into the records; num_caches of each level the processors
+// have becomes the number of their distinct caches.
+void count_hybrid_facts(const std::vector<processor_record>& processors, topology_record& topo,
+                        cache_record& cach);
+
+}  // namespace wafertop

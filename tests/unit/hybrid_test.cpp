@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/output.hpp"
+#include "probe/caches.hpp"
+#include "probe/hybrid.hpp"
+#include "probe/probe_cpu.hpp"
+#include "probe/topology.hpp"
+#include "support/fake_machine.hpp"
+#include "support/probe_print.hpp"
+
+namespace wafertop {
+namespace {
+
+using test::AMD;
+using test::fake_machine;
+using test::INTEL;
+
+constexpr int32_t KB = 1024;
+
+// A descriptor of leaf 4 or 0x8000001D: 8 ways of 64-byte lines, `kb` KB in
+// all, shared by `sharing` logical processors.
+constexpr cpuid_regs cache(uint32_t type, uint32_t lvl, uint32_t sharing, uint32_t kb) {
+  return {type | (lvl << 5) | ((sharing - 1) << 14), (7u << 22) | 63u, kb * 2 - 1, 0};
+}
+
+// One logical processor of a synthetic hybrid Intel part.
+struct intel_cpu {
+  uint32_t apic_id;
+  uint32_t type;     // leaf 0x1A EAX[31:24]
+  uint32_t threads;  // leaf 0xB SMT level EBX[15:0]
+  std::vector<cpuid_regs> caches;
+  uint32_t max_mhz;
+};
+
+// Leaf 7 EDX[15] set when `hybrid`; every processor answers with its own rows.
+fake_machine intel_machine(const std::vector<intel_cpu>& cpus, bool hybrid = true) {
+  fake_machine m(cpus.size());
+  m.vendor(INTEL, 0x1A, 0x80000008).brand("Intel(R) Hybrid Test CPU");
+  m.all(7, 0, {0, 0, 0, hybrid ? 1u << 15 : 0u});
+  for (std::size_t i = 0; i < cpus.size(); ++i) {
+    const intel_cpu& c = cpus[i];
+    // A signature the microarchitecture table knows (Coffee Lake; Zen 2 below).
+    m.on(i, 1, 0, {0x000906EA, c.apic_id << 24, 0, 0});
+    m.on(i, 0xB, 0, {1, c.threads, 1u << 8, c.apic_id});
+    m.on(i, 0xB, 1, {7, 32, 2u << 8, c.apic_id});
+    for (uint32_t s = 0; s < c.caches.size(); ++s)
+      m.on(i, 4, s, c.caches[s]);
+    m.on(i, 0x1A, 0, {c.type << 24, 0, 0, 0});
+    m.on(i, 0x16, 0, {2000, c.max_mhz, 100, 0});
+  }
+  return m;
+}
+
+constexpr uint32_t P = 0x40;
+constexpr uint32_t E = 0x20;
+
+// P-cores: 48 KB L1d and 1280 KB L2 per core; E-cores: 32 KB L1d, 2 MB L2 per
+// cluster of four; an L3 for both; low-power E-cores: no L3.
+const std::vector<cpuid_regs> P_CACHES = {cache(1, 1, 2, 48), cache(2, 1, 2, 32),
+                                          cache(3, 2, 2, 1280), cache(3, 3, 128, 12 * 1024)};
+const std::vector<cpuid_regs> E_CACHES = {cache(1, 1, 1, 32), cache(2, 1, 1, 64),
+                                          cache(3, 2, 8, 2048), cache(3, 3, 128, 12 * 1024)};
+const std::vector<cpuid_regs> LPE_CACHES = {cache(1, 1, 1, 32), cache(2, 1, 1, 64),
+                                            cache(3, 2, 8, 2048)};
+
+// `cores` P-cores of `threads` threads at APIC IDs 0, 2, 4, ... (the second
+// thread odd), then `e` E-cores and `lpe` low-power E-cores, one thread each.
+std::vector<intel_cpu> part(uint32_t cores, uint32_t threads, uint32_t e, uint32_t lpe) {
+  std::vector<intel_cpu> cpus;
+  for (uint32_t c = 0; c < cores; ++c)
+    for (uint32_t t = 0; t < threads; ++t)
+      cpus.push_back({2 * c + t, P, 2, P_CACHES, 5000});
+  for (uint32_t c = 0; c < e; ++c)
+    cpus.push_back({0x20 + 2 * c, E, 1, E_CACHES, 3800});
+  for (uint32_t c = 0; c < lpe; ++c)
+    cpus.push_back({0x40 + 2 * c, E, 1, LPE_CACHES, 2500});
+  return cpus;
+}
+
+std::optional<cpu_record> probe(const fake_machine& m, table_platform** platform = nullptr) {
+  table_platform& p = m.install();
+  if (platform != nullptr) *platform = &p;
+  stream_capture cap;
+  std::optional<cpu_record> cpu = probe_cpu();
+  EXPECT_EQ(cap.err(), "");
+  return cpu;
+}
+
+TEST(HybridIntel, CoresThreadsAndCachesPerType) {
+  struct row {
+    const char* name;
+    std::vector<intel_cpu> cpus;
+    std::vector<core_type_record> types;
+    std::vector<cache_size_count> l1d, l2, l3;
+  };
+  const row rows[] = {
+      {"P-cores with two threads, E and low-power E-cores",
+       part(2, 2, 4, 2),
+       {{CORE_PERFORMANCE, 2, 4, 2, 5000},
+        {CORE_EFFICIENCY, 4, 4, 1, 3800},
+        {CORE_LOW_POWER, 2, 2, 1, 2500}},
+       {{48 * KB, 2}, {32 * KB, 6}},
+       {{1280 * KB, 2}, {2048 * KB, 2}},  // a cluster of E-cores, one of low-power ones
+       {{12 * 1024 * KB, 1}}},            // the low-power cores add no L3
+      {"no core runs two threads",
+       part(2, 1, 4, 0),
+       {{CORE_PERFORMANCE, 2, 2, 2, 5000}, {CORE_EFFICIENCY, 4, 4, 1, 3800}},
+       {{48 * KB, 2}, {32 * KB, 4}},
+       {{1280 * KB, 2}, {2048 * KB, 1}},
+       {{12 * 1024 * KB, 1}}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    table_platform* p = nullptr;
+    const std::optional<cpu_record> cpu = probe(intel_machine(r.cpus), &p);
+    ASSERT_TRUE(cpu.has_value());
+    EXPECT_EQ(cpu->topology.core_types, r.types);
+    EXPECT_EQ(cpu->cach.sizes[1], r.l1d);
+    EXPECT_EQ(cpu->cach.sizes[2], r.l2);
+    EXPECT_EQ(cpu->cach.sizes[3], r.l3);
+    // The facts come from the one binding pass of the APIC method.
+    EXPECT_EQ(p->bind_count(), r.cpus.size());
+  }
+}
+
+TEST(HybridIntel, HtDisabledKeepsWhatTheCoresSupport) {
+  // The P-cores' odd threads are off: each P-core runs one of its two threads.
+  std::vector<intel_cpu> cpus;
+  for (const intel_cpu& c : part(2, 2, 4, 0))
+    if (c.type != P || c.apic_id % 2 == 0) cpus.push_back(c);
+  const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_EQ(cpu->topology.core_types,
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 2, 2, 2, 5000},
+                                           {CORE_EFFICIENCY, 4, 4, 1, 3800}}));
+}
+
+TEST(HybridIntel, OneSizeForCachesOfEqualSize) {
+  // The E-cores' L2 clusters are as large as a P-core's L2.
+  std::vector<intel_cpu> cpus = part(2, 2, 4, 0);
+  for (intel_cpu& c : cpus)
+    if (c.type == E) c.caches[2] = cache(3, 2, 8, 1280);
+  const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_EQ(cpu->cach.sizes[2], (std::vector<cache_size_count>{{1280 * KB, 3}}));
+  EXPECT_EQ(cpu->cach.L2.num_caches, 3u);
+}
+
+TEST(HybridIntel, PerformanceCoresComeFirstWhereverTheyAre) {
+  // Low-power cores first, then E-cores, the P-cores last.
+  std::vector<intel_cpu> cpus = part(1, 2, 4, 2);
+  std::rotate(cpus.begin(), cpus.begin() + 2, cpus.end());
+  std::rotate(cpus.begin(), cpus.begin() + 4, cpus.end());
+  const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+  ASSERT_TRUE(cpu.has_value());
+  ASSERT_EQ(cpu->topology.core_types.size(), 3u);
+  EXPECT_EQ(cpu->topology.core_types[0].type, CORE_PERFORMANCE);
+  EXPECT_EQ(cpu->topology.core_types[2].type, CORE_LOW_POWER);
+  EXPECT_EQ(cpu->cach.sizes[1], (std::vector<cache_size_count>{{48 * KB, 1}, {32 * KB, 6}}));
+}
+
+TEST(HybridIntel, UnknownCoreTypesAreCountedLast) {
+  std::vector<intel_cpu> cpus = part(1, 2, 2, 0);
+  cpus.back().type = 0x99;
+  const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_EQ(cpu->topology.core_types,
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 1, 2, 2, 5000},
+                                           {CORE_EFFICIENCY, 1, 1, 1, 3800},
+                                           {CORE_UNKNOWN, 1, 1, 1, 3800}}));
+}
+
+TEST(HybridIntel, FlagWithOneCoreTypeGivesOneType) {
+  std::vector<intel_cpu> cpus = part(4, 2, 0, 0);
+  const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_EQ(cpu->topology.core_types,
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 4, 8, 2, 5000}}));
+}
+
+TEST(HybridIntel, WithoutTheFlagNothingMoreIsRead) {
+  const std::vector<intel_cpu> cpus = part(2, 2, 4, 2);
+  table_platform* hybrid = nullptr;
+  table_platform* plain = nullptr;
+  const std::optional<cpu_record> with = probe(intel_machine(cpus, true), &hybrid);
+  const uint64_t hybrid_cpuid = hybrid->cpuid_count();
+  const std::optional<cpu_record> without = probe(intel_machine(cpus, false), &plain);
+  ASSERT_TRUE(with && without);
+  EXPECT_TRUE(without->topology.core_types.empty());
+  EXPECT_EQ(plain->bind_count(), cpus.size());
+  // With the flag, each processor also answers leaf 4 up to its empty subleaf,
+  // 0x1A and 0x16: 7 executions on the 4 P and 4 E threads, 6 on the 2
+  // low-power ones (no L3 descriptor).
+  EXPECT_EQ(hybrid_cpuid - plain->cpuid_count(), 8u * 7 + 2 * 6);
+  // The report's counts of the first processor's descriptors stay as they were.
+  EXPECT_EQ(without->cach.L3.num_caches, 1u);
+}
+
+// One logical processor of a synthetic AMD part with leaf 0x80000026.
+fake_machine amd_machine(uint32_t heterogeneous, uint32_t p_cores, uint32_t e_cores) {
+  const uint32_t n = 2 * (p_cores + e_cores);
+  fake_machine m(n);
+  m.vendor(AMD, 0x10, 0x80000026).brand("AMD Hybrid Test CPU");
+  m.all(0x80000001, 0, {0, 0, 1u << 22, 0})  // topology extensions
+      .all(0x80000008, 0, {0, 0, n - 1, 0})
+      .all(0x8000001E, 0, {0, 1u << 8, 0, 0});
+  for (uint32_t i = 0; i < n; ++i) {
+    const bool e = i >= 2 * p_cores;
+    const uint32_t apic = e ? 16 + i - 2 * p_cores : i;
+    m.on(i, 1, 0, {0x00870F10, apic << 24, 0, 0});
+    m.on(i, 0x80000026, 0, {(heterogeneous << 30) | 1, (e ? 1u << 28 : 0u) | 2, 1u << 8, apic});
+    m.on(i, 0x8000001D, 0, cache(1, 1, 2, 48));
+    m.on(i, 0x8000001D, 1, cache(2, 1, 2, 32));
+    m.on(i, 0x8000001D, 2, cache(3, 2, 2, 1024));
+    m.on(i, 0x8000001D, 3, e ? cache(3, 3, 16, 8192) : cache(3, 3, 8, 16384));
+  }
+  return m;
+}
+
+TEST(HybridAmd, OneBindingPassReadsEveryProcessor) {
+  table_platform* p = nullptr;
+  const std::optional<cpu_record> cpu = probe(amd_machine(1, 4, 8), &p);
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_TRUE(cpu->hybrid);
+  EXPECT_EQ(p->bind_count(), 24u);
+  EXPECT_EQ(cpu->topology.smt_available, 2u);
+  EXPECT_EQ(cpu->topology.core_types,
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 4, 8, 2, -1},
+                                           {CORE_EFFICIENCY, 8, 16, 2, -1}}));
+  EXPECT_EQ(cpu->cach.sizes[3], (std::vector<cache_size_count>{{16384 * KB, 1}, {8192 * KB, 1}}));
+  EXPECT_EQ(cpu->cach.L3.num_caches, 2u);
+  EXPECT_EQ(cpu->cach.sizes[2], (std::vector<cache_size_count>{{1024 * KB, 12}}));
+}
+
+TEST(HybridAmd, WithoutTheFlagTheSmtTestStopsEarly) {
+  table_platform* p = nullptr;
+  const std::optional<cpu_record> cpu = probe(amd_machine(0, 4, 8), &p);
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_FALSE(cpu->hybrid);
+  EXPECT_EQ(p->bind_count(), 2u);  // processor 1 has an odd APIC ID
+  EXPECT_TRUE(cpu->topology.core_types.empty());
+  EXPECT_TRUE(cpu->topology.processors.empty());
+}
+
+TEST(HybridAmd, RefusedBindingEndsTheProbe) {
+  fake_machine m = amd_machine(1, 1, 2);
+  m.options().refused_bindings = {4};
+  m.install();
+  stream_capture cap;
+  EXPECT_FALSE(probe_cpu().has_value());
+  EXPECT_EQ(cap.err(), "[ERROR]: Failed binding to CPU 4\n");
+}
+
+TEST(HybridAmd, LeafBelow80000026IsNotRead) {
+  fake_machine m = amd_machine(1, 1, 2);
+  m.vendor(AMD, 0x10, 0x80000025);
+  table_platform* p = nullptr;
+  const std::optional<cpu_record> cpu = probe(m, &p);
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_FALSE(cpu->hybrid);
+  EXPECT_TRUE(cpu->topology.core_types.empty());
+}
+
+// The counting on its own: sharing masks decide which processors share a
+// cache, sizes come from each processor's own descriptor.
+TEST(HybridCount, CachesOfEachProcessorsOwnDescriptor) {
+  auto with_l2 = [](uint32_t apic, core_type t, int32_t size, uint32_t mask) {
+    processor_record p;
+    p.apic_id = apic;
+    p.core = t;
+    p.caches[2] = {size, mask, true};
+    return p;
+  };
+  const std::vector<processor_record> cpus = {
+      with_l2(0x10, CORE_EFFICIENCY, 2048, 0x7),  with_l2(0x12, CORE_EFFICIENCY, 2048, 0x7),
+      with_l2(0x00, CORE_PERFORMANCE, 1280, 0x1), with_l2(0x01, CORE_PERFORMANCE, 1280, 0x1),
+      with_l2(0x02, CORE_PERFORMANCE, 1280, 0x1), processor_record{}};  // the last has no L2
+  EXPECT_EQ(count_cache_sizes(cpus, 2), (std::vector<cache_size_count>{{1280, 2}, {2048, 1}}));
+  EXPECT_TRUE(count_cache_sizes(cpus, 3).empty());
+  EXPECT_TRUE(count_core_types({}).empty());
+}
+
+// Random rows on processors that announce hybrid cores never crash the
+// per-processor reads, and the counts cover every processor once.
+TEST(HybridSweep, RandomRegistersStaySound) {
+  std::mt19937 rng(20261220);
+  auto any = [&rng] { return static_cast<uint32_t>(rng()); };
+  auto small = [&rng](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+  constexpr uint32_t LEAVES[] = {1,          4,          0xB,        0x16,       0x1A,
+                                 0x80000001, 0x80000008, 0x8000001D, 0x8000001E, 0x80000026};
+  int counted = 0;
+  for (int round = 0; round < 200; ++round) {
+    const std::size_t n = 1 + small(12);
+    fake_machine m(n);
+    const bool intel = small(2) == 0;
+    m.vendor(intel ? INTEL : AMD, 0x10 + small(0x10), 0x80000020 + small(0x10));
+    for (uint32_t leaf : LEAVES)
+      for (uint32_t sub = 0; sub < 5; ++sub)
+        for (std::size_t cpu = 0; cpu < n; ++cpu)
+          m.on(cpu, leaf, sub, {any(), any(), any(), any()});
+    // Valid cache types now and then so the walks get past subleaf 0.
+    for (uint32_t sub = 0; sub < 4; ++sub)
+      if (small(2) == 0)
+        m.all(intel ? 4 : 0x8000001D, sub, {1 + small(3) + ((1 + small(3)) << 5), any(), any(), 0});
+    m.all(7, 0, {any(), any(), any(), any() | (1u << 15)});
+    m.all(0x80000026, 0, {any() | (1u << 30), any(), any(), any()});
+    m.options().ignore_subleaf = small(6) == 0;
+    m.install();
+    stream_capture cap;
+    const std::optional<cpu_record> cpu = probe_cpu();
+    if (!cpu) continue;
+    SCOPED_TRACE(round);
+    if (!cpu->hybrid) {  // AMD below leaf 0x80000026
+      EXPECT_TRUE(cpu->topology.core_types.empty());
+      continue;
+    }
+    ASSERT_EQ(cpu->topology.processors.size(), n);
+    ++counted;
+    uint32_t threads = 0;
+    for (const core_type_record& t : cpu->topology.core_types) {
+      EXPECT_GE(t.cores, 1u);
+      EXPECT_GE(t.threads, t.cores);
+      threads += t.threads;
+    }
+    EXPECT_EQ(threads, n);
+  }
+  EXPECT_GT(counted, 20);  // the per-processor reads ran often enough to mean something
+}
+
+}  // namespace
+}  // namespace wafertop
