@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,12 +104,27 @@ std::string describe_repeats(const run_trace& t) {
   return text;
 }
 
+// Median wall time of the report replayed in this process from the tables, in
+// microseconds: what the probes and the text cost without the hardware's CPUID
+// (a hybrid processor's extra reads show beside another of its size).
+double replayed_report_us(const std::vector<wafertop::cpuid_table>& tables) {
+  std::vector<double> us;
+  for (int r = 0; r < 21; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    wafertop::bench::trace_run(std::make_unique<wafertop::table_platform>(tables), {});
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    us.push_back(took.count());
+  }
+  std::nth_element(us.begin(), us.begin() + 10, us.end());
+  return us[10];
+}
+
 void print_counts(const std::vector<fs::path>& files) {
   std::printf("CPUID executions / bindings per output, counted through the platform seam on\n");
   std::printf("replayed dumps (repeated: executions of a (processor, leaf, subleaf) already\n");
   std::printf("executed in the same run)\n\n");
-  std::printf("%-36s %5s %15s %15s %15s %9s\n", "dump", "cpus", "report", "--debug", "--raw",
-              "repeated");
+  std::printf("%-36s %5s %15s %15s %15s %9s %10s\n", "dump", "cpus", "report", "--debug", "--raw",
+              "repeated", "report us");
   std::string details;
   for (const fs::path& file : files) {
     std::string error;
@@ -129,10 +145,12 @@ void print_counts(const std::vector<fs::path>& files) {
         repeats = describe_repeats(t);
       }
     }
-    std::printf(" %9llu\n", static_cast<unsigned long long>(repeated));
+    std::printf(" %9llu %10.1f\n", static_cast<unsigned long long>(repeated),
+                replayed_report_us(*tables));
     if (!repeats.empty()) details += "  " + file.stem().string() + ":" + repeats + "\n";
   }
-  std::printf("(\"!\": the run ended with status 1)\n");
+  std::printf("(\"!\": the run ended with status 1; report us: median wall time of the report\n");
+  std::printf("replayed in this process, output counted, not written)\n");
   if (!details.empty())
     std::printf("Repeated in the report (leaf/subleaf [on processor]: times):\n%s",
                 details.c_str());
