@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/harness.hpp"
 #include "harness/program_input.hpp"
+#include "platform/dump_reader.hpp"
+#include "platform/file_reading.hpp"
 
 // Every seed of the fuzz targets and every input a fuzzer found, replayed
 // through the same entry points. An input breaks the run by crashing, by a
@@ -32,10 +32,8 @@ void PrintTo(const fuzz_case& c, std::ostream* os) {
 }
 
 std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string error;
+  return wafertop::read_whole_file(p.string(), wafertop::MAX_DUMP_BYTES, error).value_or("");
 }
 
 std::vector<fs::path> files_in(const fs::path& dir) {

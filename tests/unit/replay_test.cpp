@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dump_reader.hpp"
 #include "platform/replay.hpp"
 #include "platform/table_platform.hpp"
 
