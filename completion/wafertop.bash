@@ -67,8 +67,11 @@ _wafertop_replay() {
     case ${COMP_WORDS[i]} in
       --columns | --refuse-bind | = | --columns=* | --refuse-bind=* | --vt) ;;
       *)
-        # "--columns" "=" "N" is three words when '=' breaks words.
-        [[ ${COMP_WORDS[i - 1]} == "=" ]] && continue
+        # "--columns" "=" "N" is three words when '=' breaks words, and
+        # "--columns" "N" two.
+        case ${COMP_WORDS[i - 1]} in
+          = | --columns | --refuse-bind) continue ;;
+        esac
         dump_seen=1
         break
         ;;
@@ -80,7 +83,7 @@ _wafertop_replay() {
   elif [[ $_wafertop_prev == --columns || $_wafertop_prev == --refuse-bind ]]; then
     return  # a number
   elif [[ $_wafertop_cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--columns= --vt --refuse-bind=" -- "$_wafertop_cur"))
+    COMPREPLY=($(compgen -W "--columns= --vt --refuse-bind= --help --version" -- "$_wafertop_cur"))
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
   else
     mapfile -t COMPREPLY < <(compgen -f -- "$_wafertop_cur")

@@ -14,7 +14,7 @@
 // first block belong to processor 0). Any other line is ignored.
 namespace wafertop {
 
-// Far above any real dump (8192 logical processors take some 30 MB, a row 63
+// Far above any real dump (8192 logical processors take 10 to 45 MB, a row 63
 // bytes, a comment line of a recorded dump 150), and small enough that reading
 // a hostile file ends quickly in little memory.
 inline constexpr std::size_t MAX_DUMP_BYTES = std::size_t{128} << 20;

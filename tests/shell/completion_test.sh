@@ -61,7 +61,9 @@ check "amd arm ibm intel intel-new" wafertop --debug --color ""
 
 # The replay tool: its own options and the dump before DUMP, wafertop's after.
 check "--columns=" wafertop-replay --col
-check "--columns= --refuse-bind= --vt" wafertop-replay -
+check "--columns= --help --refuse-bind= --version --vt" wafertop-replay -
+check "dump.txt dump2.txt" wafertop-replay --columns 80 --refuse-bind 1 dum
+check "--debug" wafertop-replay --columns 80 dump.txt --deb
 check "dump.txt dump2.txt" wafertop-replay --vt --columns = 80 dum
 check "dump.txt dump2.txt" wafertop-replay --columns=80 --refuse-bind=1 d
 check "" wafertop-replay --columns = ""
