@@ -73,7 +73,7 @@ uint64_t wanted_count(uint32_t leaf, walk_kind kind) {
     case walk_kind::first_four:
       return 4;
     case walk_kind::xsave_components:
-      break;
+      return 2;  // the fixed part; the components are a set (xsave_subleaves)
   }
   return 1;
 }
