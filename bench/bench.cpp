@@ -10,10 +10,11 @@
 #include <fstream>
 #include <numeric>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/dump_reader.hpp"
+#include "platform/file_reading.hpp"
 #include "platform/table_platform.hpp"
 #include "timing.hpp"
 #include "trace.hpp"
@@ -60,13 +61,6 @@ settings parse_settings(int argc, char** argv) {
     }
   }
   return s;
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::vector<fs::path> dumps(const std::string& fixtures) {
@@ -128,7 +122,7 @@ void print_counts(const std::vector<fs::path>& files) {
   std::string details;
   for (const fs::path& file : files) {
     std::string error;
-    auto tables = wafertop::parse_dump(read_file(file), error);
+    auto tables = wafertop::read_dump_file(file.string(), error);
     if (!tables) continue;
     const std::size_t cpus = tables->size();
     std::printf("%-36s %5zu", file.stem().string().c_str(), cpus);
@@ -277,7 +271,8 @@ const timed& find(const std::vector<timed>& list, const std::string& label) {
 // The first three fields of /proc/loadavg: other work on the machine slows
 // the bindings most (a processor must be free before the process moves there).
 std::string load_average() {
-  std::string text = read_file("/proc/loadavg");
+  std::string error;
+  const std::string text = wafertop::read_whole_file("/proc/loadavg", 4096, error).value_or("");
   std::size_t end = 0;
   for (int field = 0; field < 3 && end != std::string::npos; ++field)
     end = text.find(' ', end + (field > 0 ? 1 : 0));

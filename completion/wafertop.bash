@@ -67,8 +67,11 @@ _wafertop_replay() {
     case ${COMP_WORDS[i]} in
       --columns | --refuse-bind | --online | = | --columns=* | --refuse-bind=* | --online=* | --vt) ;;
       *)
-        # "--columns" "=" "N" is three words when '=' breaks words.
-        [[ ${COMP_WORDS[i - 1]} == "=" ]] && continue
+        # "--columns" "=" "N" is three words when '=' breaks words, and
+        # "--columns" "N" two.
+        case ${COMP_WORDS[i - 1]} in
+          = | --columns | --refuse-bind | --online) continue ;;
+        esac
         dump_seen=1
         break
         ;;
@@ -81,7 +84,7 @@ _wafertop_replay() {
     $_wafertop_prev == --online ]]; then
     return  # a number
   elif [[ $_wafertop_cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--columns= --vt --refuse-bind= --online=" -- "$_wafertop_cur"))
+    COMPREPLY=($(compgen -W "--columns= --vt --refuse-bind= --online= --help --version" -- "$_wafertop_cur"))
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
   else
     mapfile -t COMPREPLY < <(compgen -f -- "$_wafertop_cur")

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/harness.hpp"
 #include "harness/program_input.hpp"
+#include "platform/dump_reader.hpp"
+#include "platform/file_reading.hpp"
 
 // Every seed of the fuzz targets and every input a fuzzer found, replayed
 // through the same entry points. An input breaks the run by crashing, by a
@@ -32,10 +32,8 @@ void PrintTo(const fuzz_case& c, std::ostream* os) {
 }
 
 std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string error;
+  return wafertop::read_whole_file(p.string(), wafertop::MAX_DUMP_BYTES, error).value_or("");
 }
 
 std::vector<fs::path> files_in(const fs::path& dir) {
@@ -50,7 +48,7 @@ std::vector<fs::path> files_in(const fs::path& dir) {
 std::vector<fuzz_case> all_cases() {
   const fs::path root = WAFERTOP_FUZZ_DIR;
   std::vector<fuzz_case> cases;
-  for (const char* target : {"command_line", "color_value", "program"}) {
+  for (const char* target : {"command_line", "color_value", "program", "dump_reader"}) {
     for (const fs::path& where : {root / "corpus" / target, root / "regressions" / target}) {
       for (const fs::path& f : files_in(where)) {
         if (f.extension() == ".dump") {
@@ -70,6 +68,7 @@ std::vector<fuzz_case> all_cases() {
 entry_point entry_for(const std::string& target) {
   if (target == "command_line") return wafertop::fuzz::fuzz_command_line;
   if (target == "color_value") return wafertop::fuzz::fuzz_color_value;
+  if (target == "dump_reader") return wafertop::fuzz::fuzz_dump_reader;
   return wafertop::fuzz::fuzz_program;
 }
 

@@ -1,9 +1,10 @@
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "harness/program_input.hpp"
+#include "platform/dump_reader.hpp"
+#include "platform/file_reading.hpp"
 
 // Turns dumps in the format of --raw into seeds of the whole-program target:
 //   wafertop-fuzz-seeds OUTDIR DUMP...
@@ -15,14 +16,17 @@ int main(int argc, char** argv) {
   const std::string outdir = argv[1];
   int written = 0;
   for (int i = 2; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string error;
+    const auto text = wafertop::read_whole_file(argv[i], wafertop::MAX_DUMP_BYTES, error);
+    if (!text) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
     std::string base = argv[i];
     base = base.substr(base.find_last_of('/') + 1);
     const auto headers = wafertop::fuzz::seed_headers();
     for (std::size_t h = 0; h < headers.size(); ++h) {
-      const auto seed = wafertop::fuzz::encode_dump(text.str(), headers[h]);
+      const auto seed = wafertop::fuzz::encode_dump(*text, headers[h]);
       if (!seed) {
         std::fprintf(stderr, "%s: no CPUID rows\n", argv[i]);
         return 1;

@@ -12,6 +12,14 @@ int main(int argc, char** argv) {
   wafertop::install_allocation_failure_handler();
   std::string error;
   auto inv = wafertop::parse_replay_args(argc, argv, error);
+  if (inv && inv->action != wafertop::replay_action::run) {
+    if (inv->action == wafertop::replay_action::help) {
+      wafertop::print_replay_help();
+    } else {
+      wafertop::print_version();
+    }
+    return wafertop::finish_output(0);
+  }
   std::unique_ptr<wafertop::table_platform> platform;
   if (inv) platform = wafertop::load_replay_platform(*inv, error);
   if (!platform) {

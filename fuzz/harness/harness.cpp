@@ -13,6 +13,7 @@
 #include "cli/output.hpp"
 #include "cli/scanner.hpp"
 #include "harness/program_input.hpp"
+#include "platform/dump_reader.hpp"
 #include "platform/platform.hpp"
 #include "report/logo.hpp"
 #include "run.hpp"
@@ -256,6 +257,27 @@ void fuzz_color_value(const uint8_t* data, std::size_t size) {
         broken("accepted colour component outside 0..255");
   }
   flush_stdout();
+}
+
+void fuzz_dump_reader(const uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const std::size_t piece = std::size_t{data[0]} + 1;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  dump_parser parser;
+  bool fed = true;
+  for (std::size_t at = 0; at < text.size() && fed; at += piece)
+    fed = parser.feed(text.substr(at, piece));
+  const auto in_pieces = fed ? parser.finish() : std::nullopt;
+  std::string error;
+  const auto whole = parse_dump(text, error);
+  if (in_pieces.has_value() != whole.has_value()) broken("pieces and the whole text disagree");
+  if (!whole) {
+    if (error.empty() || error != parser.error()) broken("pieces and the whole text fail apart");
+    return;
+  }
+  if (whole->empty() || whole->size() > MAX_DUMP_PROCESSORS) broken("processor count out of range");
+  for (std::size_t i = 0; i < whole->size(); ++i)
+    if ((*whole)[i].size() != (*in_pieces)[i].size()) broken("pieces and the whole text differ");
 }
 
 void fuzz_program(const uint8_t* data, std::size_t size) {

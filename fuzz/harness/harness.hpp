@@ -27,6 +27,11 @@ void fuzz_color_value(const uint8_t* data, std::size_t size);
 // on it once per output: debug report, raw dump, and the report in each style.
 void fuzz_program(const uint8_t* data, std::size_t size);
 
+// Byte 0 + 1 is the size of the pieces in which the rest, a dump's text, reaches
+// the dump reader; read whole, it must give the same answer, and never more
+// processors than the reader allows.
+void fuzz_dump_reader(const uint8_t* data, std::size_t size);
+
 // Installs a sink that discards both output streams (once per process).
 void discard_output();
 

@@ -1,12 +1,11 @@
 #include "platform/replay.hpp"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string_view>
+
+#include "cli/output.hpp"
+#include "platform/dump_reader.hpp"
 
 namespace wafertop {
 namespace {
@@ -23,6 +22,54 @@ bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
+struct number_option {
+  std::string_view name;  // "--columns"
+  int32_t lo;
+  int32_t hi;
+  void (*store)(table_platform_options&, int32_t);
+};
+
+constexpr number_option NUMBER_OPTIONS[] = {
+    {"--columns", 1, MAX_COLUMNS,
+     [](table_platform_options& o, int32_t n) {
+       o.terminal = terminal_size{n, 24};
+     }},
+    {"--refuse-bind", 0, std::numeric_limits<int32_t>::max(),
+     [](table_platform_options& o, int32_t n) { o.refused_bindings.insert(n); }},
+    {"--online", 1, std::numeric_limits<int32_t>::max(),
+     [](table_platform_options& o, int32_t n) { o.online_processors = n; }},
+};
+
+// "--name=N" or "--name N" (then `i` moves past N); false with `error` set
+// when the value is missing or out of range.
+bool take_number_option(const number_option& opt, int argc, char** argv, int& i,
+                        table_platform_options& options, std::string& error) {
+  const std::string_view arg = argv[i];
+  std::string_view value;
+  if (arg == opt.name) {
+    if (i + 1 >= argc) {
+      error = "option '" + std::string(opt.name) + "' needs a value";
+      return false;
+    }
+    value = argv[++i];
+  } else {
+    value = arg.substr(opt.name.size() + 1);
+  }
+  int32_t n = 0;
+  if (!parse_number(value, opt.lo, opt.hi, n)) {
+    error = "invalid " + std::string(opt.name) + " value '" + std::string(value) + "'";
+    return false;
+  }
+  opt.store(options, n);
+  return true;
+}
+
+const number_option* find_number_option(std::string_view arg) {
+  for (const number_option& opt : NUMBER_OPTIONS)
+    if (arg == opt.name || (starts_with(arg, opt.name) && arg[opt.name.size()] == '=')) return &opt;
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::string& error) {
@@ -31,36 +78,21 @@ std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::s
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (!starts_with(arg, "--")) break;
-    int32_t n = 0;
+    if (arg == "--help" || arg == "--version") {
+      inv.action = arg == "--help" ? replay_action::help : replay_action::version;
+      return inv;
+    }
     if (arg == "--vt") {
       inv.options.escape_processing = true;
-    } else if (starts_with(arg, "--columns=")) {
-      if (!parse_number(arg.substr(10), 1, MAX_COLUMNS, n)) {
-        error = "invalid --columns value '" + std::string(arg.substr(10)) + "'";
-        return std::nullopt;
-      }
-      inv.options.terminal = terminal_size{n, 24};
-    } else if (starts_with(arg, "--refuse-bind=")) {
-      if (!parse_number(arg.substr(14), 0, std::numeric_limits<int32_t>::max(), n)) {
-        error = "invalid --refuse-bind value '" + std::string(arg.substr(14)) + "'";
-        return std::nullopt;
-      }
-      inv.options.refused_bindings.insert(n);
-    } else if (starts_with(arg, "--online=")) {
-      if (!parse_number(arg.substr(9), 1, std::numeric_limits<int32_t>::max(), n)) {
-        error = "invalid --online value '" + std::string(arg.substr(9)) + "'";
-        return std::nullopt;
-      }
-      inv.options.online_processors = n;
+    } else if (const number_option* opt = find_number_option(arg)) {
+      if (!take_number_option(*opt, argc, argv, i, inv.options, error)) return std::nullopt;
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;
     }
   }
   if (i >= argc) {
-    error =
-        "usage: wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP "
-        "[OPTION]...";
+    error = REPLAY_USAGE;
     return std::nullopt;
   }
   inv.dump_path = argv[i];
@@ -68,25 +100,25 @@ std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::s
   return inv;
 }
 
+void print_replay_help() {
+  out_printf("%s\n", REPLAY_USAGE);
+  out_write(
+      "Runs wafertop with its CPUID instructions answered from DUMP, a file in the\n"
+      "format that 'wafertop --raw' prints ('-' reads standard input). Everything\n"
+      "after DUMP is wafertop's own command line.\n\n"
+      "  --columns=N      the terminal is N columns wide (without it, its size cannot be read)\n"
+      "  --vt             standard output interprets escape sequences\n"
+      "  --refuse-bind=K  binding to logical processor K fails\n"
+      "  --online=N       the system has N logical processors online, of which only the\n"
+      "                   dump's blocks are available to the process\n"
+      "  --help           print this help and exit\n"
+      "  --version        print the version line and exit\n");
+}
+
 std::unique_ptr<table_platform> load_replay_platform(const replay_invocation& inv,
                                                      std::string& error) {
-  std::ifstream file(inv.dump_path, std::ios::binary);
-  if (!file) {
-    error = "cannot read '" + inv.dump_path + "': " + std::strerror(errno);
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) {
-    error = "cannot read '" + inv.dump_path + "'";
-    return nullptr;
-  }
-  std::string reason;
-  auto tables = parse_dump(text.str(), reason);
-  if (!tables) {
-    error = inv.dump_path + ": " + reason;
-    return nullptr;
-  }
+  auto tables = read_dump_file(inv.dump_path, error);
+  if (!tables) return nullptr;
   return std::make_unique<table_platform>(std::move(*tables), inv.options);
 }
 

@@ -10,8 +10,14 @@
 // wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP [OPTION]...
 namespace wafertop {
 
+inline constexpr const char* REPLAY_USAGE =
+    "usage: wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP [OPTION]...";
+
+enum class replay_action { run, help, version };
+
 struct replay_invocation {
-  std::string dump_path;
+  replay_action action = replay_action::run;
+  std::string dump_path;  // "-": standard input
   table_platform_options options;
   int first_program_arg = 0;  // index in argv of the first argument after DUMP
 };
@@ -19,6 +25,9 @@ struct replay_invocation {
 // Reads the replay tool's own options up to DUMP; nothing and `error` set when
 // they are unusable.
 std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::string& error);
+
+// The replay tool's help text.
+void print_replay_help();
 
 // Loads DUMP into a platform; nothing and `error` set when it is unreadable or
 // malformed.

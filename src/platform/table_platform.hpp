@@ -22,6 +22,10 @@ struct cpuid_row {
 // The rows of one logical processor; absent rows answer four zeros.
 class cpuid_table {
  public:
+  cpuid_table() = default;
+  // From rows in any order; of rows with the same leaf and subleaf the last wins.
+  explicit cpuid_table(std::vector<cpuid_row> rows);
+
   void set(uint32_t leaf, uint32_t subleaf, cpuid_regs regs);
   cpuid_regs get(uint32_t leaf, uint32_t subleaf) const;
   // The row itself; nothing when the table has none.
@@ -79,11 +83,5 @@ class table_platform final : public platform {
   uint64_t bind_count_ = 0;
   std::set<absent_query> absent_;
 };
-
-// Reads the dump format of `--raw`: rows "  0x%08X 0x%02X: 0x%08X 0x%08X 0x%08X
-// 0x%08X", blocks opened by "CPU <n>:" (numbered 0, 1, 2, ... in order; rows
-// before the first block belong to processor 0). Any other line is ignored.
-// On failure returns nothing and sets `error` to a one-line reason.
-std::optional<std::vector<cpuid_table>> parse_dump(const std::string& text, std::string& error);
 
 }  // namespace wafertop

@@ -1,17 +1,19 @@
 #include "probe/debug_report.hpp"
 
+#include <bit>
+
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
 #include "probe/binding.hpp"
 #include "probe/cpuid.hpp"
+#include "probe/dump_subleaves.hpp"
 
 namespace wafertop {
 namespace {
 
-// A hypervisor can claim any highest leaf; real processors stay far below these
-// bounds, which keep a hostile value from dumping billions of rows.
+// A hypervisor can claim any highest leaf; real processors stay far below this
+// bound, which keeps a hostile value from dumping billions of rows.
 constexpr uint32_t MAX_DUMP_LEAVES = 256;
-constexpr uint32_t MAX_DUMP_SUBLEAVES = 64;
 
 void print_row(uint32_t leaf, uint32_t subleaf) {
   const cpuid_regs r = cpuid_query(leaf, subleaf);
@@ -19,32 +21,46 @@ void print_row(uint32_t leaf, uint32_t subleaf) {
              r.edx);
 }
 
-void print_rows(uint32_t leaf, uint32_t subleaves) {
-  for (uint32_t sub = 0; sub < subleaves; ++sub)
-    print_row(leaf, sub);
+// The rows of one leaf: the subleaves the dump holds on this processor.
+void print_rows(uint32_t leaf, uint32_t at_least) {
+  for (uint64_t left = dump_subleaves(leaf, at_least); left != 0; left &= left - 1)
+    print_row(leaf, static_cast<uint32_t>(std::countr_zero(left)));
 }
 
-// Leaves with several subleaves are dumped as far as the probes walked them.
-uint32_t subleaves_of(const cpu_record& cpu, uint32_t leaf) {
-  uint32_t count = 1;
-  if (leaf == 0x4 || leaf == 0x8000001D) count = cpu.cach.level_count;
-  if (leaf == 0xB) count = cpu.topology.smt_supported;
-  return count < MAX_DUMP_SUBLEAVES ? count : MAX_DUMP_SUBLEAVES;
+// The subleaves that the probes found in leaves 4, 0xB and 0x8000001D are dumped
+// even where a walk on this processor would stop sooner.
+uint32_t probed_subleaves(const cpu_record& cpu, uint32_t leaf) {
+  if (leaf == 0x4 || leaf == 0x8000001D) return cpu.cach.level_count;
+  if (leaf == 0xB) return cpu.topology.smt_supported;
+  return 0;
 }
 
-// Every leaf from `first` to `last` inclusive, at most MAX_DUMP_LEAVES of them.
+// The number of leaves from `first` to `last` inclusive, at most MAX_DUMP_LEAVES.
+uint32_t leaf_count(uint32_t first, uint32_t last) {
+  return last - first + 1 > MAX_DUMP_LEAVES || last - first + 1 == 0 ? MAX_DUMP_LEAVES
+                                                                     : last - first + 1;
+}
+
 void print_leaf_range(const cpu_record& cpu, uint32_t first, uint32_t last) {
-  const uint32_t count = last - first + 1 > MAX_DUMP_LEAVES || last - first + 1 == 0
-                             ? MAX_DUMP_LEAVES
-                             : last - first + 1;
+  const uint32_t count = leaf_count(first, last);
   for (uint32_t n = 0; n < count; ++n)
-    print_rows(first + n, subleaves_of(cpu, first + n));
+    print_rows(first + n, probed_subleaves(cpu, first + n));
 }
 
 void warn_if_limited(uint32_t first, uint32_t last) {
   if (last - first >= MAX_DUMP_LEAVES)
     report_warning("Raw dump limited to %u leaves from 0x%.8X (max is 0x%.8X)", MAX_DUMP_LEAVES,
                    first, last);
+}
+
+// CPUID.40000000H:EAX is the highest hypervisor leaf; the signature leaf itself
+// is dumped whatever it says. Each processor's own answer sets its range.
+void print_hypervisor_leaves(const cpu_record& cpu) {
+  constexpr uint32_t FIRST = 0x40000000;
+  const uint32_t claimed = cpuid_query(FIRST, 0).eax;
+  const uint32_t last = claimed < FIRST ? FIRST : claimed;
+  warn_if_limited(FIRST, last);
+  print_leaf_range(cpu, FIRST, last);
 }
 
 }  // namespace
@@ -73,6 +89,7 @@ bool print_raw_dump(const cpu_record& cpu) {
     }
     out_printf("CPU %d:\n", i);
     print_leaf_range(cpu, 0, cpu.max_std_level);
+    if (cpu.hypervisor.present) print_hypervisor_leaves(cpu);
     if (cpu.max_ext_level >= 0x80000000u) print_leaf_range(cpu, 0x80000000u, cpu.max_ext_level);
   }
   return true;

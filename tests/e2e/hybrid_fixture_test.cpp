@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/output.hpp"
+#include "platform/dump_reader.hpp"
 #include "platform/table_platform.hpp"
 #include "probe/probe_cpu.hpp"
 #include "support/probe_print.hpp"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,16 +8,9 @@
 #include <vector>
 
 #include "support/process.hpp"
-#include "support/text.hpp"
 
 namespace wafertop::test {
 namespace {
-
-const char* const PUBLIC_DUMPS[] = {
-    "amd-athlon-64-x2-6400.dump",     "amd-epyc-milan-kvm-15vcpu.dump",
-    "amd-ryzen-9-3900x.dump",         "intel-core-i7-8700k.dump",
-    "intel-core2-extreme-x9650.dump", "intel-xeon-platinum-8180-2s.dump",
-};
 
 std::string save(const std::string& name, const std::string& text) {
   const auto path = std::filesystem::temp_directory_path() / name;
@@ -24,19 +18,27 @@ std::string save(const std::string& name, const std::string& text) {
   return path.string();
 }
 
-// The lines of a report without the hypervisor's name, which a raw dump does not
-// carry (leaf 0x40000000 lies outside the dumped ranges).
-std::string without_hypervisor_name(const std::string& text) {
-  std::string kept;
-  for (const std::string& line : lines_of(text)) {
-    const auto at = line.find("Hypervisor:");
-    kept += (at == std::string::npos ? line : line.substr(0, at)) + "\n";
-  }
-  return kept;
+// Every dump in a folder, in name order; none when the folder is absent.
+std::vector<std::filesystem::path> dumps_in(const std::string& folder) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".dump") found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+void expect_same_run(const process_result& replayed, const process_result& original,
+                     const std::string& what) {
+  EXPECT_EQ(replayed.status, original.status) << what;
+  EXPECT_EQ(replayed.out, original.out) << what;
+  EXPECT_EQ(replayed.err, original.err) << what;
 }
 
 // Dumps with --raw, replays the dump, and expects the same report and debug
-// report as the source gives.
+// report as the source gives, and the same dump again. A source the program
+// refuses (a vendor it does not support) gives no dump, and refuses every output
+// the same way.
 void expect_round_trip(const std::vector<std::string>& source, const std::string& tag) {
   auto with = [&](const std::string& opt) {
     std::vector<std::string> argv = source;
@@ -44,40 +46,52 @@ void expect_round_trip(const std::vector<std::string>& source, const std::string
     return run_process(argv, {}, {"POSIXLY_CORRECT", "NO_COLOR"});
   };
   const process_result raw = with("--raw");
-  ASSERT_EQ(raw.status, 0) << tag << raw.err;
+  if (raw.status != 0) {
+    const process_result report = with("");
+    EXPECT_NE(report.status, 0) << tag << ": only the raw dump failed: " << raw.err;
+    expect_same_run(raw, report, tag + " (refused)");
+    return;
+  }
   const std::string dump = save("wafertop-roundtrip-" + tag + ".dump", raw.out);
   for (const std::string opt : {"", "--debug"}) {
-    const process_result original = with(opt);
     std::vector<std::string> args{dump};
     if (!opt.empty()) args.push_back(opt);
-    const process_result replayed = replay(args);
-    EXPECT_EQ(original.status, 0) << tag << " " << opt;
-    EXPECT_EQ(replayed.status, 0) << tag << " " << opt;
-    EXPECT_EQ(without_hypervisor_name(replayed.out), without_hypervisor_name(original.out))
-        << tag << " " << opt;
+    expect_same_run(replay(args), with(opt), tag + " " + opt);
   }
   // The dump of the dump is the dump itself.
-  EXPECT_EQ(replay({dump, "--raw"}).out, raw.out) << tag;
+  expect_same_run(replay({dump, "--raw"}), raw, tag + " --raw");
   std::remove(dump.c_str());
 }
 
 TEST(RawRoundTrip, EveryFixture) {
-  int found = 0;
-  for (const char* name : PUBLIC_DUMPS) {
-    const std::string path = fixture(name);
-    if (path.empty()) continue;
-    ++found;
-    expect_round_trip({WAFERTOP_REPLAY_BIN, path}, name);
-  }
-  if (found == 0) GTEST_SKIP() << "no fixtures in " WAFERTOP_FIXTURES_DIR;
+  const auto fixtures = dumps_in(WAFERTOP_FIXTURES_DIR);
+  for (const auto& path : fixtures)
+    expect_round_trip({WAFERTOP_REPLAY_BIN, path.string()}, path.stem().string());
+  if (fixtures.empty()) GTEST_SKIP() << "no fixtures in " WAFERTOP_FIXTURES_DIR;
 }
 
-TEST(RawRoundTrip, OurOwnDump) {
-  expect_round_trip({WAFERTOP_REPLAY_BIN, test_data("amd-epyc-milan-kvm-15vcpu.dump")}, "own");
+TEST(RawRoundTrip, OurOwnDumps) {
+  const auto own = dumps_in(WAFERTOP_TEST_DATA_DIR);
+  ASSERT_GE(own.size(), 2u);
+  for (const auto& path : own)
+    expect_round_trip({WAFERTOP_REPLAY_BIN, path.string()}, "own-" + path.stem().string());
 }
 
 TEST(RawRoundTrip, ThisMachine) {
   expect_round_trip({WAFERTOP_BIN}, "host");
+}
+
+// Two cores without SMT: leaf 0xB has an SMT level of one thread and a core
+// level of two, and the dump keeps the core level, so the replayed dump still
+// counts one package of two cores.
+TEST(RawRoundTrip, TwoCoresWithoutSmtKeepTheirCoreLevel) {
+  const std::string dump =
+      save("wafertop-2c-no-smt.dump", replay({test_data("intel-2c-no-smt.dump"), "--raw"}).out);
+  const process_result r = replay({dump, "--style=legacy"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Cores:             2 cores\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Sockets:"), std::string::npos) << r.out;
+  std::remove(dump.c_str());
 }
 
 TEST(RawDumpTool, BindingRefusedCutsTheDumpAndFails) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,16 +25,92 @@ std::string write_temp(const std::string& name, const std::string& text) {
   return path.string();
 }
 
+// The one line of a failed replay, without the tool's name.
+std::string reason(const process_result& r) {
+  expect_replay_failure(r);
+  return r.err.substr(std::string("wafertop-replay: ").size());
+}
+
+const std::string ROW = "  0x00000000 0x00: 0x0000000D 0x756E6547 0x6C65746E 0x49656E69\n";
+
 TEST(ReplayTool, UnreadableDump) {
-  expect_replay_failure(replay({"/nonexistent/cpu.dump"}));
-  expect_replay_failure(replay({std::filesystem::temp_directory_path().string()}));
+  EXPECT_EQ(reason(replay({"/nonexistent/cpu.dump"})),
+            "cannot read '/nonexistent/cpu.dump': No such file or directory\n");
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  EXPECT_EQ(reason(replay({dir})), "cannot read '" + dir + "': is a directory\n");
 }
 
 TEST(ReplayTool, MalformedDump) {
-  const std::string path = write_temp(
-      "wafertop-malformed.dump", "CPU 0:\n  0x00000000 0x00: 0x0000000D 0x756E6547 0x6C65746E\n");
-  expect_replay_failure(replay({path}));
+  const struct {
+    const char* what;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"three registers", "CPU 0:\n  0x00000000 0x00: 0x0000000D 0x756E6547 0x6C65746E\n",
+       "malformed CPUID row at line 2"},
+      {"cut inside a register at the end", ROW + "  0x00000001 0x00: 0x000906EA 0x00100800 0x7FFA",
+       "malformed CPUID row at line 2"},
+      {"cut inside a register",
+       "CPU 0:\n  0x00000000 0x00: 0x0000000D 0x756E6547 0x6C65746E 0x4965\n",
+       "malformed CPUID row at line 2"},
+      {"a line longer than a dump has", ROW + std::string(1025, ' ') + "\n",
+       "line 2 is longer than 1024 bytes"},
+      {"no rows", "just text\n", "no CPUID rows found"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write_temp("wafertop-malformed.dump", c.text);
+    EXPECT_EQ(reason(replay({path})), path + ": " + c.error + "\n") << c.what;
+    std::remove(path.c_str());
+  }
+}
+
+TEST(ReplayTool, EndlessOrHugeInputIsRefusedAtOnce) {
+  // No newline at all: refused after the first kilobyte, not after reading it all.
+  EXPECT_EQ(reason(replay({"/dev/zero"})), "/dev/zero: line 1 is longer than 1024 bytes\n");
+  EXPECT_EQ(reason(run_process({"/bin/sh", "-c", WAFERTOP_REPLAY_BIN " - < /dev/zero"})),
+            "standard input: line 1 is longer than 1024 bytes\n");
+  // A file far larger than any dump is refused by its size, unread.
+  const std::string path = write_temp("wafertop-huge.dump", ROW);
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 32);
+  EXPECT_EQ(reason(replay({path})), "cannot read '" + path + "': larger than 134217728 bytes\n");
   std::remove(path.c_str());
+}
+
+TEST(ReplayTool, DashReadsStandardInput) {
+  const std::string dump = test_data("amd-epyc-milan-kvm-15vcpu.dump");
+  const process_result piped =
+      run_process({"/bin/sh", "-c", std::string(WAFERTOP_REPLAY_BIN) + " - --debug < " + dump});
+  const process_result named = replay({dump, "--debug"});
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out, named.out);
+  EXPECT_EQ(piped.err, named.err);
+}
+
+TEST(ReplayTool, HelpAndVersion) {
+  const process_result help = replay({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind(
+                "usage: wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP "
+                "[OPTION]...\n",
+                0),
+            0u);
+  EXPECT_NE(help.out.find("  --version "), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const process_result version = replay({"--vt", "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "wafertop v0.99 (Linux x86_64 build)\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(ReplayTool, NumberOptionsTakeTheirValueAfterASpace) {
+  const std::string dump = test_data("amd-epyc-milan-kvm-15vcpu.dump");
+  const process_result spaced = replay({"--columns", "70", dump, "--style=legacy"});
+  EXPECT_EQ(spaced.status, 0);
+  EXPECT_EQ(spaced.out, replay({"--columns=70", dump, "--style=legacy"}).out);
+  EXPECT_EQ(replay({"--refuse-bind", "2", dump, "--raw"}).err,
+            replay({"--refuse-bind=2", dump, "--raw"}).err);
+  EXPECT_EQ(reason(replay({"--columns"})), "option '--columns' needs a value\n");
+  EXPECT_EQ(reason(replay({"--columns", dump})), "invalid --columns value '" + dump + "'\n");
 }
 
 TEST(ReplayTool, BadReplayOptions) {

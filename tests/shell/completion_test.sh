@@ -61,11 +61,13 @@ check "amd arm ibm intel intel-new" wafertop --debug --color ""
 
 # The replay tool: its own options and the dump before DUMP, wafertop's after.
 check "--columns=" wafertop-replay --col
-check "--columns= --online= --refuse-bind= --vt" wafertop-replay -
+check "--columns= --help --online= --refuse-bind= --version --vt" wafertop-replay -
 check "--online=" wafertop-replay --on
 check "" wafertop-replay --online = ""
 check "dump.txt dump2.txt" wafertop-replay --online = 12 --vt dum
 check "--raw" wafertop-replay --online=12 dump.txt --ra
+check "dump.txt dump2.txt" wafertop-replay --columns 80 --refuse-bind 1 dum
+check "--debug" wafertop-replay --columns 80 dump.txt --deb
 check "dump.txt dump2.txt" wafertop-replay --vt --columns = 80 dum
 check "dump.txt dump2.txt" wafertop-replay --columns=80 --refuse-bind=1 d
 check "" wafertop-replay --columns = ""

@@ -1,6 +1,8 @@
 #include "support/text.hpp"
 
-#include <fstream>
+#include "platform/dump_reader.hpp"
+#include "platform/file_reading.hpp"
+
 #include <sstream>
 
 namespace wafertop::test {
@@ -14,10 +16,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string error;
+  return read_whole_file(path, MAX_DUMP_BYTES, error).value_or("");
 }
 
 }  // namespace wafertop::test

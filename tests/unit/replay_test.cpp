@@ -2,8 +2,12 @@
 
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/dump_reader.hpp"
+#include "platform/file_reading.hpp"
 #include "platform/replay.hpp"
 #include "platform/table_platform.hpp"
 
@@ -82,7 +86,10 @@ TEST(DumpFormat, MalformedDumps) {
       "  0x00000000 0x00 0x00000001 0x00000000 0x00000000 0x00000000\n",    // no colon
       "  0x000000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\n",  // nine digits
       "CPU 1:\n  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\n",
-      "CPU 0:\n  0x00000000 0x00: 0x1 0x0 0x0 0x0\nCPU 0:\n",
+      "CPU 0:\n  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\nCPU 0:\n",
+      "  0x00000000 0x00: 0x1 0x0 0x0 0x0\n",                        // short registers
+      "  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x0000",  // cut off
+      "CPU 0 :\n",
       "CPU x:\n",
   };
   for (const char* text : cases) {
@@ -90,6 +97,67 @@ TEST(DumpFormat, MalformedDumps) {
     EXPECT_FALSE(parse_dump(text, error)) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
+}
+
+TEST(DumpFormat, PiecesOfAnySizeReadAsTheWhole) {
+  const std::string text =
+      "CPU 0:\r\n"
+      "  0x00000000 0x00: 0x0000000D 0x756E6547 0x6C65746E 0x49656E69\r\n"
+      "CPU 1:\n"
+      "\t0x00000004 0x01:\t0x00000001 0x00000002 0x00000003 0x00000004";
+  for (const std::size_t size : {std::size_t{1}, std::size_t{7}, text.size()}) {
+    dump_parser parser;
+    for (std::size_t at = 0; at < text.size(); at += size)
+      ASSERT_TRUE(parser.feed(std::string_view(text).substr(at, size))) << parser.error();
+    auto blocks = parser.finish();
+    ASSERT_TRUE(blocks) << parser.error();
+    ASSERT_EQ(blocks->size(), 2u) << size;
+    EXPECT_EQ((*blocks)[0].get(0, 0).ebx, 0x756E6547u) << size;
+    EXPECT_EQ((*blocks)[1].get(4, 1), (cpuid_regs{1, 2, 3, 4})) << size;
+  }
+}
+
+TEST(DumpFormat, LinesAndProcessorsAreBounded) {
+  dump_parser parser;
+  EXPECT_TRUE(parser.feed(std::string(MAX_DUMP_LINE, 'x')));
+  EXPECT_FALSE(parser.feed("x"));
+  EXPECT_EQ(parser.error(), "line 1 is longer than 1024 bytes");
+  EXPECT_FALSE(parser.feed("\n"));  // stays failed
+
+  std::string many;
+  for (std::size_t n = 0; n <= MAX_DUMP_PROCESSORS; ++n)
+    many += "CPU " + std::to_string(n) + ":\n";
+  std::string error;
+  EXPECT_FALSE(parse_dump(many, error));
+  EXPECT_EQ(error, "more than 65536 processors at line 65537");
+}
+
+TEST(DumpFormat, RowsInAnyOrderAndRepeatedRows) {
+  std::string error;
+  auto blocks = parse_dump(
+      "  0x80000000 0x00: 0x80000008 0x00000000 0x00000000 0x00000000\n"
+      "  0x00000004 0x01: 0x00000001 0x00000000 0x00000000 0x00000000\n"
+      "  0x00000004 0x00: 0x00000002 0x00000000 0x00000000 0x00000000\n"
+      "  0x00000004 0x01: 0x00000003 0x00000000 0x00000000 0x00000000\n",
+      error);
+  ASSERT_TRUE(blocks) << error;
+  const cpuid_table& t = (*blocks)[0];
+  EXPECT_EQ(t.size(), 3u);
+  EXPECT_EQ(t.get(0x80000000, 0).eax, 0x80000008u);
+  EXPECT_EQ(t.get(4, 0).eax, 2u);
+  EXPECT_EQ(t.get(4, 1).eax, 3u);  // the last row read wins
+}
+
+TEST(FileReading, BoundedReads) {
+  std::string error;
+  EXPECT_FALSE(read_whole_file("/dev/zero", 1 << 20, error));
+  EXPECT_EQ(error, "cannot read '/dev/zero': larger than 1048576 bytes");
+  const auto text = read_whole_file(WAFERTOP_TEST_DATA_DIR "/intel-2c-no-smt.dump", 1 << 20, error);
+  ASSERT_TRUE(text) << error;
+  EXPECT_EQ(text->rfind("# crafted", 0), 0u);
+  EXPECT_FALSE(read_whole_file(WAFERTOP_TEST_DATA_DIR "/intel-2c-no-smt.dump", 100, error));
+  EXPECT_FALSE(read_whole_file(WAFERTOP_TEST_DATA_DIR, 100, error));
+  EXPECT_EQ(error, "cannot read '" WAFERTOP_TEST_DATA_DIR "': is a directory");
 }
 
 TEST(ReplayArgs, OptionsBeforeTheDump) {
@@ -107,9 +175,35 @@ TEST(ReplayArgs, OptionsBeforeTheDump) {
   EXPECT_EQ(inv->first_program_arg, 5);
 }
 
+TEST(ReplayArgs, ValuesAfterASpaceHelpAndVersion) {
+  char arg0[] = "wafertop-replay", a1[] = "--columns", a2[] = "80", a3[] = "--refuse-bind",
+       a4[] = "1", a5[] = "-", a6[] = "--raw";
+  char* argv[] = {arg0, a1, a2, a3, a4, a5, a6, nullptr};
+  std::string error;
+  auto inv = parse_replay_args(7, argv, error);
+  ASSERT_TRUE(inv) << error;
+  EXPECT_EQ(inv->action, replay_action::run);
+  EXPECT_EQ(inv->dump_path, "-");
+  ASSERT_TRUE(inv->options.terminal);
+  EXPECT_EQ(inv->options.terminal->width, 80);
+  EXPECT_EQ(inv->options.refused_bindings.count(1), 1u);
+  EXPECT_EQ(inv->first_program_arg, 6);
+
+  for (const auto& [word, action] :
+       {std::pair{"--help", replay_action::help}, std::pair{"--version", replay_action::version}}) {
+    std::string opt = word;
+    char vt[] = "--vt";
+    char* args[] = {arg0, vt, opt.data(), nullptr};
+    auto asked = parse_replay_args(3, args, error);
+    ASSERT_TRUE(asked) << word;
+    EXPECT_EQ(asked->action, action) << word;
+  }
+}
+
 TEST(ReplayArgs, BadOptions) {
-  const char* cases[] = {"--columns=0",    "--columns=-4",     "--columns=12x", "--columns=",
-                         "--refuse-bind=", "--refuse-bind=-1", "--colour=3",    "--vt=1"};
+  const char* cases[] = {"--columns=0", "--columns=-4",   "--columns=12x",
+                         "--columns=",  "--refuse-bind=", "--refuse-bind=-1",
+                         "--columns",   "--colour=3",     "--vt=1"};
   for (const char* bad : cases) {
     char arg0[] = "wafertop-replay", dump[] = "cpu.dump";
     std::string opt = bad;

@@ -1,0 +1,176 @@
+#include "platform/dump_reader.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/file_reading.hpp"
+
+namespace wafertop {
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+    s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// Reads "0x" and min_digits to 8 hex digits from the front of s.
+bool take_hex(std::string_view& s, uint32_t& value, std::size_t min_digits) {
+  if (s.size() < 3 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
+  s.remove_prefix(2);
+  const char* end = s.data() + std::min<std::size_t>(s.size(), 8);
+  auto [ptr, ec] = std::from_chars(s.data(), end, value, 16);
+  if (ec != std::errc() || static_cast<std::size_t>(ptr - s.data()) < min_digits) return false;
+  s.remove_prefix(static_cast<std::size_t>(ptr - s.data()));
+  return s.empty() || !std::isxdigit(static_cast<unsigned char>(s.front()));
+}
+
+bool take_blanks(std::string_view& s) {
+  const std::size_t before = s.size();
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    s.remove_prefix(1);
+  return s.size() != before;
+}
+
+// A register is always written with 8 digits, so a row cut inside one is
+// malformed, not a smaller value.
+bool parse_row(std::string_view s, cpuid_row& row) {
+  if (!take_hex(s, row.leaf, 1) || !take_blanks(s) || !take_hex(s, row.subleaf, 1)) return false;
+  if (s.empty() || s.front() != ':') return false;
+  s.remove_prefix(1);
+  uint32_t* regs[] = {&row.regs.eax, &row.regs.ebx, &row.regs.ecx, &row.regs.edx};
+  for (uint32_t* r : regs)
+    if (!take_blanks(s) || !take_hex(s, *r, 8)) return false;
+  return s.empty();
+}
+
+// "CPU <n>:" -> n
+bool parse_block_header(std::string_view s, long long& n) {
+  s.remove_prefix(3);
+  if (!take_blanks(s) || s.empty() || s.back() != ':') return false;
+  s.remove_suffix(1);
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+bool dump_parser::fail(const std::string& reason) {
+  if (error_.empty()) error_ = reason;
+  return false;
+}
+
+bool dump_parser::feed(std::string_view piece) {
+  if (!error_.empty()) return false;
+  while (!piece.empty()) {
+    const std::size_t end = piece.find('\n');
+    const std::size_t length = end == std::string_view::npos ? piece.size() : end;
+    if (partial_.size() + length > MAX_DUMP_LINE)
+      return fail("line " + std::to_string(line_no_ + 1) + " is longer than " +
+                  std::to_string(MAX_DUMP_LINE) + " bytes");
+    if (end == std::string_view::npos) {
+      partial_.append(piece);
+      return true;
+    }
+    bool taken = false;
+    if (partial_.empty()) {
+      taken = take_line(piece.substr(0, end));
+    } else {
+      partial_.append(piece.substr(0, end));
+      taken = take_line(partial_);
+      partial_.clear();
+    }
+    if (!taken) return false;
+    piece.remove_prefix(end + 1);
+  }
+  return true;
+}
+
+bool dump_parser::take_line(std::string_view text) {
+  ++line_no_;
+  const std::string_view line = trim(text);
+  if (starts_with(line, "0x") || starts_with(line, "0X")) {
+    cpuid_row row;
+    if (!parse_row(line, row))
+      return fail("malformed CPUID row at line " + std::to_string(line_no_));
+    block_open_ = true;  // rows before any block open processor 0
+    rows_.push_back(row);
+    ++row_count_;
+    return true;
+  }
+  if (starts_with(line, "CPU ") || starts_with(line, "CPU\t")) return open_block(line);
+  return true;
+}
+
+bool dump_parser::open_block(std::string_view line) {
+  long long n = -1;
+  if (!parse_block_header(line, n))
+    return fail("malformed processor line at line " + std::to_string(line_no_));
+  const std::size_t opened = blocks_.size() + (block_open_ ? 1 : 0);
+  // Rows before the first block already opened processor 0.
+  const bool continues_zero = n == 0 && !header_seen_ && opened == 1;
+  header_seen_ = true;
+  if (continues_zero) return true;
+  if (n != static_cast<long long>(opened))
+    return fail("processor " + std::to_string(n) + " out of order at line " +
+                std::to_string(line_no_) + " (expected " + std::to_string(opened) + ")");
+  if (opened >= MAX_DUMP_PROCESSORS)
+    return fail("more than " + std::to_string(MAX_DUMP_PROCESSORS) + " processors at line " +
+                std::to_string(line_no_));
+  close_block();
+  block_open_ = true;
+  return true;
+}
+
+void dump_parser::close_block() {
+  if (!block_open_) return;
+  blocks_.emplace_back(std::move(rows_));
+  rows_ = {};
+  block_open_ = false;
+}
+
+std::optional<std::vector<cpuid_table>> dump_parser::finish() {
+  if (!error_.empty()) return std::nullopt;
+  if (!partial_.empty()) {
+    const std::string last = std::move(partial_);
+    partial_.clear();
+    if (!take_line(last)) return std::nullopt;
+  }
+  close_block();
+  if (row_count_ == 0) {
+    fail("no CPUID rows found");
+    return std::nullopt;
+  }
+  return std::move(blocks_);
+}
+
+std::optional<std::vector<cpuid_table>> parse_dump(std::string_view text, std::string& error) {
+  dump_parser parser;
+  auto tables = parser.feed(text) ? parser.finish() : std::nullopt;
+  if (!tables) error = parser.error();
+  return tables;
+}
+
+std::optional<std::vector<cpuid_table>> read_dump_file(const std::string& path,
+                                                       std::string& error) {
+  dump_parser parser;
+  std::string read_error;
+  const bool read = read_file_pieces(
+      path, MAX_DUMP_BYTES, [&parser](std::string_view piece) { return parser.feed(piece); },
+      read_error);
+  auto tables = read ? parser.finish() : std::nullopt;
+  if (tables) return tables;
+  error = parser.error().empty()
+              ? read_error
+              : (path == "-" ? std::string("standard input") : path) + ": " + parser.error();
+  return std::nullopt;
+}
+
+}  // namespace wafertop
