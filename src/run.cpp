@@ -8,6 +8,7 @@
 #include "cli/output.hpp"
 #include "probe/debug_report.hpp"
 #include "probe/probe_cpu.hpp"
+#include "report/json.hpp"
 #include "report/printer.hpp"
 
 namespace wafertop {
@@ -104,6 +105,10 @@ int run_program(int argc, char** argv) {
   if (options->raw_flag) {
     print_version();
     return print_raw_dump(*cpu) ? 0 : 1;
+  }
+  if (options->json_flag) {
+    print_json_report(*cpu, *options);
+    return 0;
   }
   return print_report(*cpu, *options) ? 0 : 1;
 }

@@ -34,8 +34,7 @@ bool accept_style(parsed_options& options, const char* value) {
 
 using P = parsed_options;
 
-// The logo options have no letter: their values are the control characters 1
-// to 4, which nobody types.
+// The logo options and --json have no letter (see option_row::value).
 // clang-format off
 constexpr option_row option_rows[] = {
     // long name        value   argument         where it goes
@@ -60,6 +59,8 @@ constexpr option_row option_rows[] = {
      "Show the full CPU name (do not abbreviate it)"},
     {"raw",             'r',    OPTION_NO_VALUE, &P::raw_flag, nullptr,
      "Prints raw cpuid data"},
+    {"json",            LONG_ONLY, OPTION_NO_VALUE, &P::json_flag, nullptr,
+     "Prints CPU information as a JSON object"},
     {"help",            'h',    OPTION_NO_VALUE, &P::help_flag, nullptr,
      "Prints this help and exit"},
     {"version",         'V',    OPTION_NO_VALUE, &P::version_flag, nullptr,
@@ -148,7 +149,8 @@ art_style style_from_name(const char* name) {
 std::string build_short_options() {
   std::string text;
   for (const option_row& row : option_rows) {
-    text += row.value;
+    if (row.value >= LONG_ONLY) continue;
+    text += static_cast<char>(row.value);
     if (row.argument == OPTION_VALUE) text += ':';
   }
   return text;

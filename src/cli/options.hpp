@@ -29,6 +29,7 @@ struct parsed_options {
   bool debug_flag = false;
   bool help_flag = false;
   bool raw_flag = false;
+  bool json_flag = false;
   bool full_cpu_name_flag = false;
   bool logo_long_flag = false;   // the long logo whatever the terminal's width
   bool logo_short_flag = false;  // the short logo whatever the terminal's width
@@ -45,13 +46,16 @@ enum option_argument : int32_t {
   OPTION_VALUE = 1,  // required
 };
 
+inline constexpr int32_t LONG_ONLY = 0x100;
+
 // One option: everything the scanner, the parser and the help text know of it.
 struct option_row {
   const char* name;  // long name, given as --name
-  // What the scanner returns for it: the short option letter, or for options
-  // without one a control character nobody types (still accepted as a short
-  // option, as it always was).
-  char value;
+  // What the scanner returns for it. A printable value is the short option
+  // letter as well. The logo options' values are the control characters 1 to
+  // 4, which nobody types (the scanner still accepts them as short options, as
+  // it always has); values from LONG_ONLY on have no short form at all.
+  int32_t value;
   option_argument argument;
   // Where it goes: the request a flag switches on, or for an option with a
   // value the function that checks and stores it (false after an error).
@@ -65,7 +69,7 @@ std::span<const option_row> option_table();
 
 // Whether the option has a short letter a user can type.
 constexpr bool has_short_letter(const option_row& row) {
-  return row.value > ' ' && row.value < '\x7f';
+  return row.value > ' ' && row.value < 0x7f;
 }
 
 // Reads the command line: the requests, or nothing after an error was

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/diagnostics.hpp"
+#include "probe/cpuid.hpp"
 #include "report/fields.hpp"
 #include "uarch/name_abbrev.hpp"
 #include "uarch/process.hpp"
@@ -104,15 +106,38 @@ extension_facts first_of(std::initializer_list<std::string_view> names, std::siz
 report_model build_report_model(const cpu_record& cpu, const parsed_options& options) {
   report_model model;
   model.vendor = get_cpu_vendor(cpu);
+  model.signature = signature_facts_of(cpu.signature);
   report_texts texts = collect_texts(cpu, options.full_cpu_name_flag);
   add_fields(model, cpu, texts);
   return model;
+}
+
+std::string_view vendor_name(cpu_vendor vendor) {
+  switch (vendor) {
+    case VENDOR_INTEL:
+      return "Intel";
+    case VENDOR_AMD:
+      return "AMD";
+    default:
+      return STRING_UNKNOWN;
+  }
 }
 
 const report_field* find_field(const report_model& model, report_field_kind kind) {
   for (const report_field& field : model.fields)
     if (field.kind == kind) return &field;
   return nullptr;
+}
+
+signature_facts signature_facts_of(uint32_t eax) {
+  // CPUID.1:EAX: [3:0] stepping, [7:4] model, [11:8] family, [19:16] extended
+  // model, [27:20] extended family.
+  const uint32_t family = bits(eax, 11, 8);
+  const uint32_t model = bits(eax, 7, 4);
+  signature_facts facts{eax, family, model, bits(eax, 3, 0)};
+  if (family == 15) facts.family += bits(eax, 27, 20);
+  if (family == 6 || family == 15) facts.model += bits(eax, 19, 16) << 4;
+  return facts;
 }
 
 name_facts name_facts_of(const cpu_record& cpu) {

@@ -104,8 +104,18 @@ struct report_field {
   field_facts facts;
 };
 
+// The processor's signature (CPUID.1:EAX) and the family and model it
+// displays: family F + EF when F is 15, model M + 16 x EM when F is 6 or 15.
+struct signature_facts {
+  uint32_t raw = 0;
+  uint32_t family = 0;
+  uint32_t model = 0;
+  uint32_t stepping = 0;
+};
+
 struct report_model {
   cpu_vendor vendor = VENDOR_INVALID;
+  signature_facts signature;
   std::vector<report_field> fields;  // the lines that apply, in report order
 };
 
@@ -113,6 +123,9 @@ struct report_model {
 // whether or not their line applies, so their diagnostics always stand in the
 // same order on standard error.
 report_model build_report_model(const cpu_record& cpu, const parsed_options& options);
+
+// "Intel", "AMD", or "Unknown" for a vendor the program refuses.
+std::string_view vendor_name(cpu_vendor vendor);
 
 // The field of that kind, or null when the processor has no such line.
 const report_field* find_field(const report_model& model, report_field_kind kind);
@@ -125,6 +138,7 @@ const Facts* facts_of(const report_model& model, report_field_kind kind) {
 }
 
 // The facts alone, without texts and without diagnostics.
+signature_facts signature_facts_of(uint32_t leaf1_eax);
 name_facts name_facts_of(const cpu_record& cpu);
 core_facts core_facts_of(const cpu_record& cpu);
 cache_facts cache_facts_of(const cache_level& level);

@@ -29,6 +29,7 @@ std::string expected_help(const std::string& program) {
          "      --logo-intel-new  Show the new Intel logo\n"
          "  -F, --full-cpu-name   Show the full CPU name (do not abbreviate it)\n"
          "  -r, --raw             Prints raw cpuid data\n"
+         "      --json            Prints CPU information as a JSON object\n"
          "  -h, --help            Prints this help and exit\n"
          "  -V, --version         Prints wafertop version and exit\n"
          "\n"

@@ -30,20 +30,31 @@ struct requests {
   bool intel_old = false;
   art_style style = STYLE_UNSET;
   bool colors = false;
+  bool json = false;
   friend bool operator==(const requests&, const requests&) = default;
   friend void PrintTo(const requests& r, std::ostream* os) {
     *os << "help=" << r.help << " version=" << r.version << " verbose=" << r.verbose
         << " debug=" << r.debug << " raw=" << r.raw << " full=" << r.full_name
         << " long=" << r.logo_long << " short=" << r.logo_short << " new=" << r.intel_new
-        << " old=" << r.intel_old << " style=" << r.style << " colors=" << r.colors;
+        << " old=" << r.intel_old << " style=" << r.style << " colors=" << r.colors
+        << " json=" << r.json;
   }
 };
 
 requests requests_of(const parsed_options& o) {
-  return {o.help_flag,           o.version_flag,    o.verbose_flag,
-          o.debug_flag,          o.raw_flag,        o.full_cpu_name_flag,
-          o.logo_long_flag,      o.logo_short_flag, o.logo_intel_new_flag,
-          o.logo_intel_old_flag, o.style,           o.colors.has_value()};
+  return {o.help_flag,
+          o.version_flag,
+          o.verbose_flag,
+          o.debug_flag,
+          o.raw_flag,
+          o.full_cpu_name_flag,
+          o.logo_long_flag,
+          o.logo_short_flag,
+          o.logo_intel_new_flag,
+          o.logo_intel_old_flag,
+          o.style,
+          o.colors.has_value(),
+          o.json_flag};
 }
 
 TEST(ParseCommandLine, Requests) {
@@ -58,6 +69,9 @@ TEST(ParseCommandLine, Requests) {
       {{"--style", "fancy", "--full"}, {.full_name = true, .style = STYLE_FANCY}},
       {{"-v", "-r"}, {.verbose = true, .raw = true}},
       {{"--logo-long"}, {.logo_long = true}},
+      {{"--json", "-F"}, {.full_name = true, .json = true}},
+      {{"--j", "--raw"}, {.raw = true, .json = true}},
+      {{"--json=yes"}, {.help = true}},
       {{"--logo-s"}, {.logo_short = true}},
       {{"--logo-intel-old"}, {.intel_old = true}},
       {{"--logo-intel-n"}, {.intel_new = true}},
@@ -114,7 +128,7 @@ TEST(ParseCommandLine, ErrorsGiveNoResult) {
 }
 
 // The scanner's tables come from the option table: every option once, each
-// returning its value, ':' after those that take one.
+// returning its value, ':' after those that take one; --json has no short form.
 TEST(ParseCommandLine, BuildsTheScannerTables) {
   EXPECT_EQ(build_short_options(),
             "c:s:d\x02\x01v\x04\x03"
@@ -129,7 +143,7 @@ TEST(ParseCommandLine, BuildsTheScannerTables) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"color", "style", "debug", "logo-short", "logo-long",
                                              "verbose", "logo-intel-old", "logo-intel-new",
-                                             "full-cpu-name", "raw", "help", "version"}));
+                                             "full-cpu-name", "raw", "json", "help", "version"}));
   EXPECT_EQ(long_options().back().name, nullptr);
   for (const option_row& row : option_table())
     EXPECT_TRUE((row.flag == nullptr) != (row.accept == nullptr)) << row.name;
