@@ -16,6 +16,7 @@
 #include "platform/platform.hpp"
 #include "report/logo.hpp"
 #include "run.hpp"
+#include "support/json.hpp"
 
 namespace wafertop::fuzz {
 namespace {
@@ -180,6 +181,14 @@ void check_plain_text(const std::string& out) {
     if ((c < 0x20 || c > 0x7E) && c != '\n') broken("a control byte in plain output");
 }
 
+// The JSON output is one line of printable ASCII holding one valid object.
+void check_json(const std::string& out) {
+  check_plain_text(out);
+  if (out.empty() || out.find('\n') != out.size() - 1) broken("JSON output not one line");
+  const std::optional<test::json_value> object = test::parse_json(out);
+  if (!object || object->kind != test::json_value::OBJECT) broken("JSON output not an object");
+}
+
 }  // namespace
 
 void discard_output() {
@@ -274,6 +283,10 @@ void fuzz_program(const uint8_t* data, std::size_t size) {
     capture_sink plain;
     run_on_fresh_machine({mode});
     check_plain_text(plain.out);
+  }
+  {
+    capture_sink json;
+    if (run_on_fresh_machine({"--json"}) == 0) check_json(json.out);
   }
   for (const char* style : {"", "fancy", "retro", "legacy"}) {
     capture_sink report;

@@ -70,11 +70,10 @@ void add_fields(report_model& model, const cpu_record& cpu, report_texts& t) {
   };
   const core_facts cores = core_facts_of(cpu);
   add(FIELD_NAME, std::move(t.name), name_facts_of(cpu));
-  if (cpu.hypervisor.present)
-    add(FIELD_HYPERVISOR,
-        cpu.hypervisor.name != nullptr ? std::optional<std::string>{cpu.hypervisor.name}
-                                       : std::nullopt,
-        hypervisor_facts_of(cpu.hypervisor));
+  if (cpu.hypervisor.present) {
+    const text_facts hypervisor = hypervisor_facts_of(cpu.hypervisor);
+    add(FIELD_HYPERVISOR, hypervisor.text, hypervisor);
+  }
   add(FIELD_UARCH, std::move(t.uarch), uarch_facts_of(cpu.uarch));
   add(FIELD_TECHNOLOGY, std::move(t.technology),
       known_if(cpu.uarch.process >= 1, cpu.uarch.process));

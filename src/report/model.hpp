@@ -98,6 +98,9 @@ struct report_field {
   report_field() = default;
   report_field(report_field_kind k, std::optional<std::string> text, field_facts f = {})
       : kind(k), value(std::move(text)), facts(std::move(f)) {}
+  // Without a text (its producer failed).
+  report_field(report_field_kind k, std::nullopt_t, field_facts f = {})
+      : kind(k), facts(std::move(f)) {}
 
   report_field_kind kind = FIELD_NAME;
   std::optional<std::string> value;  // the text shown; absent when its producer failed
