@@ -88,7 +88,7 @@ class parser {
       skip_space();
       json_value member;
       if (!value(member, depth + 1)) return false;
-      v.members.emplace_back(std::move(name), std::move(member));
+      v.members.push_back(json_member{std::move(name), std::move(member)});
       skip_space();
       if (peek() == '}') {
         ++pos_;
@@ -265,8 +265,8 @@ class parser {
 }  // namespace
 
 const json_value* json_value::find(std::string_view name) const {
-  for (const auto& [key, value] : members)
-    if (key == name) return &value;
+  for (const json_member& member : members)
+    if (member.name == name) return &member.value;
   return nullptr;
 }
 
@@ -286,8 +286,8 @@ std::optional<int64_t> json_value::integer() const {
 
 std::vector<std::string> json_value::member_names() const {
   std::vector<std::string> names;
-  for (const auto& member : members)
-    names.push_back(member.first);
+  for (const json_member& member : members)
+    names.push_back(member.name);
   return names;
 }
 

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // A strict JSON parser (RFC 8259) for checking what the program prints: one
 // value and nothing but white space around it, no duplicate member names.
 namespace wafertop::test {
+
+struct json_member;
 
 struct json_value {
   enum value_kind { NUL, BOOLEAN, NUMBER, STRING, ARRAY, OBJECT };
@@ -17,7 +18,7 @@ struct json_value {
   bool boolean = false;
   std::string text;  // a string's value (UTF-8), or a number as written
   std::vector<json_value> items;
-  std::vector<std::pair<std::string, json_value>> members;  // in the order written
+  std::vector<json_member> members;  // in the order written
 
   bool is_null() const { return kind == NUL; }
   // The member of that name, or nothing.
@@ -27,6 +28,11 @@ struct json_value {
   // A number written as an integer, or nothing (fractions, exponents, other kinds).
   std::optional<int64_t> integer() const;
   std::vector<std::string> member_names() const;
+};
+
+struct json_member {
+  std::string name;
+  json_value value;
 };
 
 // The value, or nothing with the reason and its byte offset in `error`.
