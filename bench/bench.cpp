@@ -19,7 +19,7 @@
 #include "timing.hpp"
 #include "trace.hpp"
 
-// The speed benchmark: whole-process times of wafertop's three outputs beside
+// The speed benchmark: whole-process times of wafertop's four outputs beside
 // a floor program that only repeats their CPUID instructions, bindings and
 // output bytes, and beside the tools a user would run instead; and the number
 // of CPUID executions and bindings of each output on recorded dumps.
@@ -37,7 +37,8 @@ struct mode {
   std::vector<std::string> options;
 };
 
-const std::vector<mode> MODES = {{"report", {}}, {"--debug", {"--debug"}}, {"--raw", {"--raw"}}};
+const std::vector<mode> MODES = {
+    {"report", {}}, {"--debug", {"--debug"}}, {"--raw", {"--raw"}}, {"--json", {"--json"}}};
 
 struct settings {
   int runs = 300;
@@ -117,8 +118,10 @@ void print_counts(const std::vector<fs::path>& files) {
   std::printf("CPUID executions / bindings per output, counted through the platform seam on\n");
   std::printf("replayed dumps (repeated: executions of a (processor, leaf, subleaf) already\n");
   std::printf("executed in the same run)\n\n");
-  std::printf("%-36s %5s %15s %15s %15s %9s %10s\n", "dump", "cpus", "report", "--debug", "--raw",
-              "repeated", "report us");
+  std::printf("%-36s %5s", "dump", "cpus");
+  for (const mode& m : MODES)
+    std::printf(" %15s", m.label);
+  std::printf(" %9s %10s\n", "repeated", "report us");
   std::string details;
   for (const fs::path& file : files) {
     std::string error;
@@ -316,12 +319,13 @@ void print_ratios(const std::vector<timed>& list) {
   ratio(list, "wafertop report", "floor of report", "target <= 1.3", 1.3, true);
   ratio(list, "wafertop --debug", "floor of --debug", "(no target)", 1e9, true);
   ratio(list, "wafertop --raw", "floor of --raw", "target <= 1.3", 1.3, true);
+  ratio(list, "wafertop --json", "wafertop report", "target <= 1 (+5% noise)", 1.05, true);
   ratio(list, "cpuid_tool --report", "wafertop report", "target >= 3", 3, false);
   ratio(list, "lscpu", "wafertop report", "target >= 10", 10, false);
   ratio(list, "cpuid -r", "wafertop --raw", "target > 1", 1.0000001, false);
   ratio(list, "cpuid_tool --save=-", "wafertop --raw", "target > 1", 1.0000001, false);
   long rss = 0;
-  for (const char* m : {"wafertop report", "wafertop --debug", "wafertop --raw"})
+  for (const char* m : {"wafertop report", "wafertop --debug", "wafertop --raw", "wafertop --json"})
     rss = std::max(rss, find(list, m).t.max_rss_kib);
   std::printf("  %-44s %8ld   %-18s %s\n", "peak memory of wafertop (KiB)", rss, "target < 4096",
               rss < 4096 ? "met" : "NOT met");

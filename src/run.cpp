@@ -9,45 +9,23 @@
 #include "probe/debug_report.hpp"
 #include "probe/probe_cpu.hpp"
 #include "probe/processor_set.hpp"
+#include "report/json.hpp"
 #include "report/printer.hpp"
 
 namespace wafertop {
 namespace {
 
-struct help_option_row {
-  option_id id;
-  const char* text;
-};
-
-// Rows with a short letter use "  -%c, --%s %*s ..."; the logo options, whose
-// short values are not printable, use "      --%s %*s ...".
-constexpr help_option_row help_rows[] = {
-    {OPT_COLOR, "Set the color scheme (by default, wafertop uses the system color scheme)"},
-    {OPT_STYLE, "Set the style of CPU art"},
-    {OPT_DEBUG, "Prints CPU model and cpuid levels (debug purposes)"},
-    {OPT_LOGO_SHORT, "Shows the short version of the logo"},
-    {OPT_LOGO_LONG, "Shows the long version of the logo"},
-    {OPT_VERBOSE,
-     "Prints extra information (if available) about how wafertop tried fetching information"},
-    {OPT_LOGO_INTEL_OLD, "Show the old Intel logo"},
-    {OPT_LOGO_INTEL_NEW, "Show the new Intel logo"},
-    {OPT_FULL_CPU_NAME, "Show the full CPU name (do not abbreviate it)"},
-    {OPT_RAW, "Prints raw cpuid data"},
-    {OPT_HELP, "Prints this help and exit"},
-    {OPT_VERSION, "Prints wafertop version and exit"},
-};
-
 constexpr const char* help_tail[] = {
     "\nCOLORS: \n",
     "  * \"intel\":     Use Intel default color scheme \n",
     "  * \"amd\":       Use AMD default color scheme \n",
-    "  * \"ibm\",       Use IBM default color scheme \n",
+    "  * \"ibm\":       Use IBM default color scheme \n",
     "  * \"arm\":       Use ARM default color scheme \n",
     "  * custom:      If color argument do not match \"intel\", \"amd\", \"ibm\" or \"arm\", a "
     "custom scheme can be specified.\n",
-    "                 4 colors must be given in RGB with the format: R,G,B:R,G,B:...\n",
-    "                 The first 2 colors are the CPU art color and the next 2 colors are the text "
-    "colors\n",
+    "                 5 colors must be given in RGB with the format: R,G,B:R,G,B:...\n",
+    "                 The first 3 colors are the CPU art colors and the next 2 colors are the "
+    "text colors\n",
     "\nSTYLES: \n",
     "  * \"fancy\":     Default style\n",
     "  * \"retro\":     Old wafertop style\n",
@@ -56,7 +34,7 @@ constexpr const char* help_tail[] = {
     "  Run wafertop with Intel color scheme:\n",
     "    ./wafertop --color intel\n",
     "  Run wafertop with a custom color scheme:\n",
-    "    ./wafertop --color 239,90,45:210,200,200:100,200,45:0,200,200\n",
+    "    ./wafertop --color 239,90,45:210,200,200:100,200,45:0,200,200:255,255,255\n",
     "\nBUGS: \n",
 };
 
@@ -66,20 +44,16 @@ constexpr const char* help_note[] = {
     "the max\n",
     "    frequency. However, to properly compute peak performance, you need to know the frequency "
     "of the\n",
-    "    CPU running AVX code, which is not be fetched by wafertop since it depends on each "
+    "    CPU running AVX code, which is not fetched by wafertop since it depends on each "
     "specific CPU.\n",
 };
-
-bool has_printable_short(option_id id) {
-  return option_chars[static_cast<std::size_t>(id)] > ' ';
-}
 
 }  // namespace
 
 int32_t longest_option_name() {
   int32_t longest = -1;
-  for (const char* name : option_names)
-    longest = max_int(longest, static_cast<int32_t>(std::strlen(name)));
+  for (const option_row& row : option_table())
+    longest = max_int(longest, static_cast<int32_t>(std::strlen(row.name)));
   return longest;
 }
 
@@ -93,14 +67,13 @@ void print_help(const char* program_path) {
   out_printf("Usage: %s [OPTION]...\n", program_path);
   out_write("Simple yet fancy CPU architecture fetching tool\n\n");
   out_write("Options: \n");
-  for (const help_option_row& row : help_rows) {
-    const auto index = static_cast<std::size_t>(row.id);
-    const char* name = option_names[index];
-    const int pad = width - static_cast<int32_t>(std::strlen(name));
-    if (has_printable_short(row.id)) {
-      out_printf("  -%c, --%s %*s %s\n", option_chars[index], name, pad, "", row.text);
+  // Options with a letter use "  -%c, --%s %*s ...", the others "      --%s %*s ...".
+  for (const option_row& row : option_table()) {
+    const int pad = width - static_cast<int32_t>(std::strlen(row.name));
+    if (has_short_letter(row)) {
+      out_printf("  -%c, --%s %*s %s\n", row.value, row.name, pad, "", row.help);
     } else {
-      out_printf("      --%s %*s %s\n", name, pad, "", row.text);
+      out_printf("      --%s %*s %s\n", row.name, pad, "", row.help);
     }
   }
   for (const char* line : help_tail)
@@ -112,29 +85,34 @@ void print_help(const char* program_path) {
 }
 
 int run_program(int argc, char** argv) {
-  if (!parse_command_line(argc, argv)) return 1;
-  if (help_requested()) {
+  const std::optional<parsed_options> options = parse_command_line(argc, argv);
+  if (!options) return 1;
+  if (options->help_flag) {
     print_help(argc > 0 && argv[0] != nullptr ? argv[0] : "wafertop");
     return 0;
   }
-  if (version_requested()) {
+  if (options->version_flag) {
     print_version();
     return 0;
   }
-  set_verbosity(verbose_requested());
+  set_verbosity(options->verbose_flag);
   std::optional<cpu_record> cpu = probe_cpu();
   if (!cpu) return 1;
   report_unavailable_processors();
-  if (debug_requested()) {
+  if (options->debug_flag) {
     print_version();
     print_debug_report(*cpu);
     return 0;
   }
-  if (raw_requested()) {
+  if (options->raw_flag) {
     print_version();
     return print_raw_dump(*cpu) ? 0 : 1;
   }
-  return print_report(*cpu, get_style(), get_color_scheme(), full_cpu_name_requested()) ? 0 : 1;
+  if (options->json_flag) {
+    print_json_report(*cpu, *options);
+    return 0;
+  }
+  return print_report(*cpu, *options) ? 0 : 1;
 }
 
 }  // namespace wafertop

@@ -17,6 +17,7 @@
 #include "platform/platform.hpp"
 #include "report/logo.hpp"
 #include "run.hpp"
+#include "support/json.hpp"
 
 namespace wafertop::fuzz {
 namespace {
@@ -181,6 +182,14 @@ void check_plain_text(const std::string& out) {
     if ((c < 0x20 || c > 0x7E) && c != '\n') broken("a control byte in plain output");
 }
 
+// The JSON output is one line of printable ASCII holding one valid object.
+void check_json(const std::string& out) {
+  check_plain_text(out);
+  if (out.empty() || out.find('\n') != out.size() - 1) broken("JSON output not one line");
+  const std::optional<test::json_value> object = test::parse_json(out);
+  if (!object || object->kind != test::json_value::OBJECT) broken("JSON output not an object");
+}
+
 }  // namespace
 
 void discard_output() {
@@ -220,24 +229,20 @@ void fuzz_command_line(const uint8_t* data, std::size_t size) {
   }
   argument_vector av(std::move(args));
   set_verbosity((env & 4) != 0);  // shows the parser's warnings too
-  if (parse_command_line(av.argc(), av.argv())) {
-    // Every accessor answers, and a style is one of the names.
-    const art_style style = get_style();
-    if (style < STYLE_UNSET || style > STYLE_LEGACY) broken("style out of range");
-    const auto& colors = get_color_scheme();
-    if (colors)
-      for (const rgb_color& c : *colors)
+  if (const std::optional<parsed_options> parsed = parse_command_line(av.argc(), av.argv())) {
+    // The result holds a style of the names and colours of 0 to 255, and
+    // never both of a pair of logo choices.
+    if (parsed->style < STYLE_UNSET || parsed->style > STYLE_LEGACY) broken("style out of range");
+    if (parsed->colors)
+      for (const rgb_color& c : *parsed->colors)
         if (c.R < 0 || c.R > 255 || c.G < 0 || c.G > 255 || c.B < 0 || c.B > 255)
           broken("accepted colour component outside 0..255");
-    (void)(help_requested() + version_requested() + verbose_requested() + debug_requested() +
-           raw_requested() + full_cpu_name_requested() + logo_long_requested() +
-           logo_short_requested() + logo_intel_new_requested() + logo_intel_old_requested());
-    if (logo_long_requested() && logo_short_requested()) broken("both logo sizes kept");
-    if (logo_intel_new_requested() && logo_intel_old_requested()) broken("both Intel logos kept");
+    if (parsed->logo_long_flag && parsed->logo_short_flag) broken("both logo sizes kept");
+    if (parsed->logo_intel_new_flag && parsed->logo_intel_old_flag) broken("both Intel logos kept");
     // The two answers that need no processor, as the run gives them.
-    if (help_requested()) {
+    if (parsed->help_flag) {
       print_help(av.argv()[0]);
-    } else if (version_requested()) {
+    } else if (parsed->version_flag) {
       print_version();
     }
   }
@@ -300,6 +305,10 @@ void fuzz_program(const uint8_t* data, std::size_t size) {
     capture_sink plain;
     run_on_fresh_machine({mode});
     check_plain_text(plain.out);
+  }
+  {
+    capture_sink json;
+    if (run_on_fresh_machine({"--json"}) == 0) check_json(json.out);
   }
   for (const char* style : {"", "fancy", "retro", "legacy"}) {
     capture_sink report;

@@ -24,7 +24,8 @@ void fuzz_command_line(const uint8_t* data, std::size_t size);
 void fuzz_color_value(const uint8_t* data, std::size_t size);
 
 // The bytes describe a machine (see program_input.hpp); the whole program runs
-// on it once per output: debug report, raw dump, and the report in each style.
+// on it once per output: debug report, raw dump, JSON, and the report in each
+// style.
 void fuzz_program(const uint8_t* data, std::size_t size);
 
 // Byte 0 + 1 is the size of the pieces in which the rest, a dump's text, reaches

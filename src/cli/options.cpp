@@ -1,116 +1,143 @@
 #include "cli/options.hpp"
 
 #include <cstring>
+#include <vector>
 
 #include "cli/diagnostics.hpp"
 #include "cli/option_tables.hpp"
-#include "cli/output.hpp"
 
 namespace wafertop {
 namespace {
 
-struct parsed_options_record {
-  bool debug_flag = false;
-  bool help_flag = false;
-  bool raw_flag = false;
-  bool full_cpu_name_flag = false;
-  bool logo_long_flag = false;
-  bool logo_short_flag = false;
-  bool logo_intel_new_flag = false;
-  bool logo_intel_old_flag = false;
-  bool verbose_flag = false;
-  bool version_flag = false;
-  art_style style = STYLE_UNSET;
-  std::optional<color_scheme> colors;
-};
-
-parsed_options_record parsed_options;
-
-char short_char(option_id id) {
-  return option_chars[static_cast<std::size_t>(id)];
-}
-const char* long_name(option_id id) {
-  return option_names[static_cast<std::size_t>(id)];
-}
-
-// Options that only switch a request on, by the value the scanner returns.
-struct flag_option {
-  option_id id;
-  bool parsed_options_record::*flag;
-};
-
-// clang-format off
-constexpr flag_option flag_options[] = {
-    // option             request
-    {OPT_HELP,            &parsed_options_record::help_flag},
-    {OPT_FULL_CPU_NAME,   &parsed_options_record::full_cpu_name_flag},
-    {OPT_LOGO_SHORT,      &parsed_options_record::logo_short_flag},
-    {OPT_LOGO_LONG,       &parsed_options_record::logo_long_flag},
-    {OPT_LOGO_INTEL_NEW,  &parsed_options_record::logo_intel_new_flag},
-    {OPT_LOGO_INTEL_OLD,  &parsed_options_record::logo_intel_old_flag},
-    {OPT_RAW,             &parsed_options_record::raw_flag},
-    {OPT_VERBOSE,         &parsed_options_record::verbose_flag},
-    {OPT_DEBUG,           &parsed_options_record::debug_flag},
-    {OPT_VERSION,         &parsed_options_record::version_flag},
-};
-// clang-format on
-
-bool* flag_for(int32_t value) {
-  for (const flag_option& f : flag_options)
-    if (value == short_char(f.id)) return &(parsed_options.*f.flag);
-  return nullptr;
-}
-
-bool accept_color(const char* value, bool& color_seen) {
-  if (color_seen) {
+// A second --color is an error: the scheme is the mark that one was seen.
+bool accept_color(parsed_options& options, const char* value) {
+  if (options.colors) {
     report_error("Color option specified more than once");
     return false;
   }
-  color_seen = true;
-  parsed_options.colors.emplace();
-  return parse_color_scheme(value, *parsed_options.colors);
+  options.colors.emplace();
+  return parse_color_scheme(value, *options.colors);
 }
 
-bool accept_style(const char* value) {
-  if (parsed_options.style != STYLE_UNSET) {
+bool accept_style(parsed_options& options, const char* value) {
+  if (options.style != STYLE_UNSET) {
     report_error("Style option specified more than once");
     return false;
   }
-  parsed_options.style = style_from_name(value);
-  if (parsed_options.style == STYLE_INVALID) {
+  options.style = style_from_name(value);
+  if (options.style == STYLE_INVALID) {
     report_error("Invalid style '%s'", value);
     return false;
   }
   return true;
 }
 
+using P = parsed_options;
+
+// The logo options and --json have no letter (see option_row::value).
+// clang-format off
+constexpr option_row option_rows[] = {
+    // long name        value   argument         where it goes
+    //   help text
+    {"color",           'c',    OPTION_VALUE,    nullptr, accept_color,
+     "Set the color scheme (by default, wafertop uses the system color scheme)"},
+    {"style",           's',    OPTION_VALUE,    nullptr, accept_style,
+     "Set the style of CPU art"},
+    {"debug",           'd',    OPTION_NO_VALUE, &P::debug_flag, nullptr,
+     "Prints CPU model and cpuid levels (debug purposes)"},
+    {"logo-short",      '\x02', OPTION_NO_VALUE, &P::logo_short_flag, nullptr,
+     "Shows the short version of the logo"},
+    {"logo-long",       '\x01', OPTION_NO_VALUE, &P::logo_long_flag, nullptr,
+     "Shows the long version of the logo"},
+    {"verbose",         'v',    OPTION_NO_VALUE, &P::verbose_flag, nullptr,
+     "Prints extra information (if available) about how wafertop tried fetching information"},
+    {"logo-intel-old",  '\x04', OPTION_NO_VALUE, &P::logo_intel_old_flag, nullptr,
+     "Show the old Intel logo"},
+    {"logo-intel-new",  '\x03', OPTION_NO_VALUE, &P::logo_intel_new_flag, nullptr,
+     "Show the new Intel logo"},
+    {"full-cpu-name",   'F',    OPTION_NO_VALUE, &P::full_cpu_name_flag, nullptr,
+     "Show the full CPU name (do not abbreviate it)"},
+    {"raw",             'r',    OPTION_NO_VALUE, &P::raw_flag, nullptr,
+     "Prints raw cpuid data"},
+    {"json",            LONG_ONLY, OPTION_NO_VALUE, &P::json_flag, nullptr,
+     "Prints CPU information as a JSON object"},
+    {"help",            'h',    OPTION_NO_VALUE, &P::help_flag, nullptr,
+     "Prints this help and exit"},
+    {"version",         'V',    OPTION_NO_VALUE, &P::version_flag, nullptr,
+     "Prints wafertop version and exit"},
+};
+// clang-format on
+
+const option_row* row_of_value(int32_t value) {
+  for (const option_row& row : option_rows)
+    if (value == row.value) return &row;
+  return nullptr;
+}
+
+const char* name_of(bool parsed_options::*flag) {
+  for (const option_row& row : option_rows)
+    if (row.flag == flag) return row.name;
+  return "";
+}
+
 // One result of the scanner; false after an error was reported.
-bool accept_option(int32_t value, bool& color_seen) {
-  if (value == short_char(OPT_COLOR)) return accept_color(optarg, color_seen);
-  if (value == short_char(OPT_STYLE)) return accept_style(optarg);
-  if (bool* flag = flag_for(value)) {
-    *flag = true;
-  } else {
+bool accept_option(parsed_options& options, int32_t value) {
+  const option_row* row = row_of_value(value);
+  if (row == nullptr) {
     // '?': unknown or ambiguous, a missing value, or a value nobody takes.
     report_warning("Invalid options");
-    parsed_options.help_flag = true;
+    options.help_flag = true;
+    return true;
   }
+  if (row->accept != nullptr) return row->accept(options, optarg);
+  options.*(row->flag) = true;
   return true;
 }
 
-bool scan_stops() {
-  return parsed_options.help_flag || parsed_options.debug_flag || parsed_options.version_flag;
+bool scan_stops(const parsed_options& options) {
+  return options.help_flag || options.debug_flag || options.version_flag;
 }
 
 // Two options that contradict each other are both dropped.
-void drop_contradiction(bool& a, bool& b, option_id id_a, option_id id_b) {
-  if (!a || !b) return;
-  report_warning("%s and %s cannot be specified together", long_name(id_a), long_name(id_b));
-  a = false;
-  b = false;
+void drop_contradiction(parsed_options& options, bool parsed_options::*a, bool parsed_options::*b) {
+  if (!(options.*a) || !(options.*b)) return;
+  report_warning("%s and %s cannot be specified together", name_of(a), name_of(b));
+  options.*a = false;
+  options.*b = false;
+}
+
+// After the scan: leftovers and requests that exclude each other become a
+// request for help; contradictory logo choices are dropped.
+void settle(parsed_options& options, int argc) {
+  if (optind < argc) {  // a non-option word, or elements left unscanned
+    report_warning("Invalid options");
+    options.help_flag = true;
+  }
+  const int requests =
+      int{options.help_flag} + int{options.version_flag} + int{options.colors.has_value()};
+  if (requests > 1) {
+    report_warning("You should specify just one option");
+    options.help_flag = true;
+  }
+  drop_contradiction(options, &P::logo_intel_new_flag, &P::logo_intel_old_flag);
+  drop_contradiction(options, &P::logo_short_flag, &P::logo_long_flag);
+}
+
+std::vector<option> make_long_options() {
+  std::vector<option> table;
+  for (const option_row& row : option_rows) {
+    const int32_t has_arg = row.argument == OPTION_VALUE ? required_argument : no_argument;
+    table.push_back(option{row.name, has_arg, nullptr, row.value});
+  }
+  table.push_back(option{nullptr, no_argument, nullptr, 0});
+  return table;
 }
 
 }  // namespace
+
+std::span<const option_row> option_table() {
+  return option_rows;
+}
 
 art_style style_from_name(const char* name) {
   for (std::size_t i = 0; i < style_names.size(); ++i)
@@ -120,82 +147,38 @@ art_style style_from_name(const char* name) {
 }
 
 std::string build_short_options() {
-  return format_text("%c:%c:%c%c%c%c%c%c%c%c%c%c", short_char(OPT_STYLE), short_char(OPT_COLOR),
-                     short_char(OPT_HELP), short_char(OPT_RAW), short_char(OPT_FULL_CPU_NAME),
-                     short_char(OPT_LOGO_SHORT), short_char(OPT_LOGO_LONG),
-                     short_char(OPT_LOGO_INTEL_NEW), short_char(OPT_LOGO_INTEL_OLD),
-                     short_char(OPT_DEBUG), short_char(OPT_VERBOSE), short_char(OPT_VERSION));
+  std::string text;
+  for (const option_row& row : option_rows) {
+    if (row.value >= LONG_ONLY) continue;
+    text += static_cast<char>(row.value);
+    if (row.argument == OPTION_VALUE) text += ':';
+  }
+  return text;
 }
 
-bool parse_command_line(int argc, char** argv) {
+std::span<const option> long_options() {
+  static const std::vector<option> table = make_long_options();
+  return table;
+}
+
+std::optional<parsed_options> parse_command_line(int argc, char** argv) {
   opterr = 0;
   optind = 0;  // a fresh scan of this vector
-  parsed_options = {};
-  bool color_seen = false;
+  parsed_options options;
   const std::string short_options = build_short_options();
+  const option* table = long_options().data();
 
   int32_t index = 0;
-  int32_t value = getopt_long(argc, argv, short_options.c_str(), long_options.data(), &index);
+  int32_t value = getopt_long(argc, argv, short_options.c_str(), table, &index);
   // Once help, debug or version is set, the element scanned next is consumed
   // without being acted upon, and nothing after it is scanned.
-  while (!scan_stops() && value != -1) {
-    if (!accept_option(value, color_seen)) return false;
+  while (!scan_stops(options) && value != -1) {
+    if (!accept_option(options, value)) return std::nullopt;
     index = 0;
-    value = getopt_long(argc, argv, short_options.c_str(), long_options.data(), &index);
+    value = getopt_long(argc, argv, short_options.c_str(), table, &index);
   }
-
-  if (optind < argc) {  // a non-option word, or elements left unscanned
-    report_warning("Invalid options");
-    parsed_options.help_flag = true;
-  }
-  const int requests =
-      int{parsed_options.help_flag} + int{parsed_options.version_flag} + int{color_seen};
-  if (requests > 1) {
-    report_warning("You should specify just one option");
-    parsed_options.help_flag = true;
-  }
-  drop_contradiction(parsed_options.logo_intel_new_flag, parsed_options.logo_intel_old_flag,
-                     OPT_LOGO_INTEL_NEW, OPT_LOGO_INTEL_OLD);
-  drop_contradiction(parsed_options.logo_short_flag, parsed_options.logo_long_flag, OPT_LOGO_SHORT,
-                     OPT_LOGO_LONG);
-  return true;
-}
-
-bool help_requested() {
-  return parsed_options.help_flag;
-}
-bool version_requested() {
-  return parsed_options.version_flag;
-}
-bool verbose_requested() {
-  return parsed_options.verbose_flag;
-}
-bool debug_requested() {
-  return parsed_options.debug_flag;
-}
-bool raw_requested() {
-  return parsed_options.raw_flag;
-}
-bool full_cpu_name_requested() {
-  return parsed_options.full_cpu_name_flag;
-}
-bool logo_long_requested() {
-  return parsed_options.logo_long_flag;
-}
-bool logo_short_requested() {
-  return parsed_options.logo_short_flag;
-}
-bool logo_intel_new_requested() {
-  return parsed_options.logo_intel_new_flag;
-}
-bool logo_intel_old_requested() {
-  return parsed_options.logo_intel_old_flag;
-}
-art_style get_style() {
-  return parsed_options.style;
-}
-const std::optional<color_scheme>& get_color_scheme() {
-  return parsed_options.colors;
+  settle(options, argc);
+  return options;
 }
 
 }  // namespace wafertop

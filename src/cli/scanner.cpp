@@ -1,5 +1,6 @@
 #include "cli/scanner.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -314,30 +315,8 @@ int32_t scan_options(int32_t argc, char** argv, const char* optstring, const opt
 }
 
 void rotate_args(int32_t start, int32_t end, int32_t options_end, char** argv) {
-  const int32_t non_options = end - start;
-  const int32_t options = options_end - end;
-  if (non_options <= 0 || options <= 0) return;
-  const int32_t cycles = greatest_common_divisor(non_options, options);
-  const int32_t cycle_length = (options_end - start) / cycles;
-  for (int32_t i = 0; i < cycles; ++i) {
-    const int32_t cycle_start = end + i;
-    int32_t pos = cycle_start;
-    for (int32_t step = 0; step < cycle_length; ++step) {
-      pos = pos >= end ? pos - non_options : pos + options;
-      std::swap(argv[pos], argv[cycle_start]);
-    }
-  }
-}
-
-int32_t greatest_common_divisor(int32_t a, int32_t b) {
-  if (b == 0) return a;
-  int32_t c = a % b;
-  while (c != 0) {
-    a = b;
-    b = c;
-    c = a % b;
-  }
-  return b;
+  if (start >= end || end >= options_end) return;
+  std::rotate(argv + start, argv + end, argv + options_end);
 }
 
 }  // namespace wafertop

@@ -53,6 +53,4 @@ int32_t scan_options(int32_t argc, char** argv, const char* optstring, const opt
 // inside each block, in place.
 void rotate_args(int32_t start, int32_t end, int32_t options_end, char** argv);
 
-int32_t greatest_common_divisor(int32_t a, int32_t b);
-
 }  // namespace wafertop

@@ -48,6 +48,7 @@ void probe_features(cpu_record& cpu) {
   feature_flags& f = cpu.features;
   if (cpu.max_std_level >= 1) {
     const cpuid_regs r = cpuid_query(1, 0);
+    cpu.signature = r.eax;
     f.sse = bit(r.edx, 25);   // CPUID.1:EDX[25]
     f.avx = bit(r.ecx, 28);   // CPUID.1:ECX[28]
     f.fma3 = bit(r.ecx, 12);  // CPUID.1:ECX[12]

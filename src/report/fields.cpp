@@ -2,6 +2,7 @@
 
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "report/model.hpp"
 
 namespace wafertop {
 namespace {
@@ -62,6 +63,17 @@ std::optional<std::string> get_str_cache_two(uint32_t size, uint32_t count) {
   return text;
 }
 
+// "AVX,AVX2", or "No" without any.
+std::string extension_list(const extension_facts& facts) {
+  if (facts.names.empty()) return "No";
+  std::string text;
+  for (const std::string_view name : facts.names) {
+    if (!text.empty()) text += ',';
+    text += name;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<std::string> get_str_sockets(const topology_record& topo) {
@@ -115,18 +127,11 @@ std::string get_str_cores(const cpu_record& cpu, const topology_record& topo, bo
 }
 
 std::string get_str_avx(const cpu_record& cpu) {
-  const feature_flags& f = cpu.features;
-  if (!f.avx) return "No";
-  if (!f.avx2) return "AVX";
-  if (!f.avx512) return "AVX,AVX2";
-  return "AVX,AVX2,AVX512";
+  return extension_list(avx_facts_of(cpu.features));
 }
 
 std::string get_str_fma(const cpu_record& cpu) {
-  const feature_flags& f = cpu.features;
-  if (!f.fma3) return "No";
-  if (!f.fma4) return "FMA3";
-  return "FMA3,FMA4";
+  return extension_list(fma_facts_of(cpu.features));
 }
 
 std::optional<std::string> get_str_cache(int32_t size, uint32_t num_caches) {

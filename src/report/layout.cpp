@@ -134,14 +134,14 @@ report_state new_report_state(cpu_vendor vendor, art_style requested) {
   return state;
 }
 
-void add_field(report_state& state, report_field_kind kind, std::optional<std::string> value) {
+void add_field(report_state& state, report_field field) {
   const auto count = static_cast<uint32_t>(state.fields.size());
   if (count >= MAX_REPORT_FIELDS) {
     report_internal_error("Set %d attributes, while max value is %d!", static_cast<int>(count) + 1,
                           static_cast<int>(MAX_REPORT_FIELDS));
     return;
   }
-  state.fields.push_back(report_field{kind, std::move(value)});
+  state.fields.push_back(std::move(field));
 }
 
 uint32_t longest_label(const report_state& state, const label_table& labels) {

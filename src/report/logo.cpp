@@ -1,6 +1,5 @@
 #include "report/logo.hpp"
 
-#include "cli/options.hpp"
 #include "report/logos/amd_logo_long.hpp"
 #include "report/logos/amd_logo_short.hpp"
 #include "report/logos/intel_new_logo_long.hpp"
@@ -84,9 +83,9 @@ const logo_record& catalogue_logo(logo_id id) {
   return catalogue()[static_cast<std::size_t>(id)];
 }
 
-logo_options logo_options_from_command_line() {
-  return logo_options{logo_long_requested(), logo_short_requested(), logo_intel_new_requested(),
-                      logo_intel_old_requested()};
+logo_options logo_options_of(const parsed_options& options) {
+  return logo_options{options.logo_long_flag, options.logo_short_flag, options.logo_intel_new_flag,
+                      options.logo_intel_old_flag};
 }
 
 bool logo_fits(int32_t terminal_width, const logo_record& logo, uint32_t text_width) {

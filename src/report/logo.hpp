@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/options.hpp"
 #include "probe/cpu_record.hpp"
 
 // The vendor logos printed at the left of the report, and the choice of one for
@@ -43,7 +44,7 @@ struct logo_options {
   bool intel_new = false;   // --logo-intel-new
   bool intel_old = false;   // --logo-intel-old
 };
-logo_options logo_options_from_command_line();
+logo_options logo_options_of(const parsed_options& options);
 
 // True when terminal_width - (logo width + text_width) >= 0.
 bool logo_fits(int32_t terminal_width, const logo_record& logo, uint32_t text_width);

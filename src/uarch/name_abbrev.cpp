@@ -48,14 +48,21 @@ bool abbreviate_intel_name(std::string& name) {
   return true;
 }
 
-const std::string& get_abbreviated_cpu_name(cpu_record& cpu) {
-  if (cpu.vendor == VENDOR_INTEL && !abbreviate_intel_name(cpu.name)) {
-    report_warning("Failed to abbreviate CPU name");
-  }
+std::optional<std::string> short_cpu_name(const cpu_record& cpu) {
+  if (cpu.vendor != VENDOR_INTEL) return cpu.name;
+  std::string name = cpu.name;
+  if (!abbreviate_intel_name(name)) return std::nullopt;
+  return name;
+}
+
+std::string get_abbreviated_cpu_name(const cpu_record& cpu) {
+  std::optional<std::string> name = short_cpu_name(cpu);
+  if (name) return std::move(*name);
+  report_warning("Failed to abbreviate CPU name");
   return cpu.name;
 }
 
-const std::string& get_str_cpu_name(cpu_record& cpu, bool full_name) {
+std::string get_str_cpu_name(const cpu_record& cpu, bool full_name) {
   if (full_name) return cpu.name;
   return get_abbreviated_cpu_name(cpu);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,13 +8,16 @@
 
 namespace wafertop {
 
-// The name for the "Name:" line: Intel brand strings are shortened in the
-// record (unless full_name), AMD names are shown as they are.
-const std::string& get_str_cpu_name(cpu_record& cpu, bool full_name);
+// The name for the "Name:" line: Intel brand strings shortened (unless
+// full_name), AMD names as they are.
+std::string get_str_cpu_name(const cpu_record& cpu, bool full_name);
 
-// Shortens an Intel name in the record ("Failed to abbreviate CPU name" when it
-// cannot be shortened); other vendors' names stay. Returns the record's name.
-const std::string& get_abbreviated_cpu_name(cpu_record& cpu);
+// The shortened Intel name ("Failed to abbreviate CPU name" and the name as it
+// is when it cannot be shortened); other vendors' names as they are.
+std::string get_abbreviated_cpu_name(const cpu_record& cpu);
+
+// The same without a diagnostic: nothing when an Intel name cannot be shortened.
+std::optional<std::string> short_cpu_name(const cpu_record& cpu);
 
 // "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz" becomes "Intel Core i7-4790K".
 // Returns false, leaving the name as it was, when the name lacks "Intel(R)", a

@@ -33,13 +33,15 @@ check() {
   fi
 }
 
-all_long="--color= --debug --full-cpu-name --help --logo-intel-new --logo-intel-old --logo-long --logo-short --raw --style= --verbose --version"
+all_long="--color= --debug --full-cpu-name --help --json --logo-intel-new --logo-intel-old --logo-long --logo-short --raw --style= --verbose --version"
 
 # Option names.
 check "$all_long" wafertop --
 check "--style=" wafertop --sty
 check "--logo-intel-new --logo-intel-old" wafertop --logo-i
 check "--verbose --version" wafertop -d --ver
+check "--json" wafertop --j
+check "--json" wafertop-replay dump.txt --js
 check "" wafertop --nothing
 check "" wafertop word
 

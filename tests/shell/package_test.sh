@@ -37,6 +37,11 @@ for f in usr/bin/wafertop usr/bin/wafertop-replay \
   [[ -f $root/$f ]] || fail "package lacks /$f"
 done
 
+# Nothing outside /usr: in particular no Ansible fact under /etc/ansible/facts.d,
+# which a fleet adds itself (see README.md).
+extra=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
+[[ -z $extra ]] || fail "package installs outside /usr: $extra"
+
 # The manual page carries the version and the addresses, not placeholders.
 man=$root/usr/share/man/man1/wafertop.1
 grep -q "^\.TH WAFERTOP 1 .*\"wafertop $version\"" "$man" || fail "manual page without the version"

@@ -165,9 +165,9 @@ TEST(AddField, TheHundredAndFirstFieldIsDropped) {
   report_state state;
   stream_capture cap;
   for (int i = 0; i < 100; ++i)
-    add_field(state, FIELD_AVX, "x");
+    add_field(state, {FIELD_AVX, "x"});
   EXPECT_EQ(cap.err(), "");
-  add_field(state, FIELD_FMA, "y");
+  add_field(state, {FIELD_FMA, "y"});
   EXPECT_EQ(state.fields.size(), 100u);
   EXPECT_EQ(state.fields.back().kind, FIELD_AVX);
   EXPECT_EQ(cap.err().rfind("[ERROR]: Set 101 attributes, while max value is 100!\n", 0), 0u)

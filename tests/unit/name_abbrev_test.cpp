@@ -101,16 +101,15 @@ TEST_F(CpuName, FullNameLeavesTheRecordAlone) {
   EXPECT_EQ(capture.err(), "");
 }
 
-TEST_F(CpuName, IntelNameIsShortenedInTheRecordOnce) {
-  cpu_record cpu = named(VENDOR_INTEL, "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz");
+TEST_F(CpuName, IntelNameIsShortenedLeavingTheRecordAlone) {
+  const cpu_record cpu = named(VENDOR_INTEL, "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz");
   stream_capture capture;
-  const std::string& shown = get_str_cpu_name(cpu, false);
-  EXPECT_EQ(&shown, &cpu.name);
-  EXPECT_EQ(cpu.name, "Intel Core i7-4790K");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(get_str_cpu_name(cpu, false), "Intel Core i7-4790K");
+    EXPECT_EQ(short_cpu_name(cpu), "Intel Core i7-4790K");
+  }
+  EXPECT_EQ(cpu.name, "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz");
   EXPECT_EQ(capture.err(), "");
-  // The short name has no "Intel(R)" left: it is shown again, with the warning.
-  EXPECT_EQ(get_str_cpu_name(cpu, false), "Intel Core i7-4790K");
-  EXPECT_EQ(capture.err(), WARNING);
 }
 
 TEST_F(CpuName, UnshortenableIntelNamesWarnOnlyWhenVerbose) {
@@ -119,6 +118,7 @@ TEST_F(CpuName, UnshortenableIntelNamesWarnOnlyWhenVerbose) {
     stream_capture capture;
     EXPECT_EQ(get_str_cpu_name(cpu, false), brand);
     EXPECT_EQ(capture.err(), WARNING);
+    EXPECT_EQ(short_cpu_name(cpu), std::nullopt);  // the same, silently
   }
   set_verbosity(false);
   cpu_record cpu = named(VENDOR_INTEL, "Unknown");

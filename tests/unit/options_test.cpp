@@ -30,28 +30,31 @@ struct requests {
   bool intel_old = false;
   art_style style = STYLE_UNSET;
   bool colors = false;
+  bool json = false;
   friend bool operator==(const requests&, const requests&) = default;
   friend void PrintTo(const requests& r, std::ostream* os) {
     *os << "help=" << r.help << " version=" << r.version << " verbose=" << r.verbose
         << " debug=" << r.debug << " raw=" << r.raw << " full=" << r.full_name
         << " long=" << r.logo_long << " short=" << r.logo_short << " new=" << r.intel_new
-        << " old=" << r.intel_old << " style=" << r.style << " colors=" << r.colors;
+        << " old=" << r.intel_old << " style=" << r.style << " colors=" << r.colors
+        << " json=" << r.json;
   }
 };
 
-requests current_requests() {
-  return {help_requested(),
-          version_requested(),
-          verbose_requested(),
-          debug_requested(),
-          raw_requested(),
-          full_cpu_name_requested(),
-          logo_long_requested(),
-          logo_short_requested(),
-          logo_intel_new_requested(),
-          logo_intel_old_requested(),
-          get_style(),
-          get_color_scheme().has_value()};
+requests requests_of(const parsed_options& o) {
+  return {o.help_flag,
+          o.version_flag,
+          o.verbose_flag,
+          o.debug_flag,
+          o.raw_flag,
+          o.full_cpu_name_flag,
+          o.logo_long_flag,
+          o.logo_short_flag,
+          o.logo_intel_new_flag,
+          o.logo_intel_old_flag,
+          o.style,
+          o.colors.has_value(),
+          o.json_flag};
 }
 
 TEST(ParseCommandLine, Requests) {
@@ -66,6 +69,9 @@ TEST(ParseCommandLine, Requests) {
       {{"--style", "fancy", "--full"}, {.full_name = true, .style = STYLE_FANCY}},
       {{"-v", "-r"}, {.verbose = true, .raw = true}},
       {{"--logo-long"}, {.logo_long = true}},
+      {{"--json", "-F"}, {.full_name = true, .json = true}},
+      {{"--j", "--raw"}, {.raw = true, .json = true}},
+      {{"--json=yes"}, {.help = true}},
       {{"--logo-s"}, {.logo_short = true}},
       {{"--logo-intel-old"}, {.intel_old = true}},
       {{"--logo-intel-n"}, {.intel_new = true}},
@@ -92,34 +98,55 @@ TEST(ParseCommandLine, Requests) {
     SCOPED_TRACE(::testing::PrintToString(tc.args));
     arg_vector v(tc.args);
     stream_capture capture;
-    EXPECT_TRUE(parse_command_line(v.argc(), v.argv()));
-    EXPECT_EQ(current_requests(), tc.want);
+    const std::optional<parsed_options> parsed = parse_command_line(v.argc(), v.argv());
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(requests_of(*parsed), tc.want);
     EXPECT_EQ(capture.err(), "");  // warnings are never shown while parsing
   }
 }
 
-TEST(ParseCommandLine, ColourSchemeReachesTheAccessor) {
+TEST(ParseCommandLine, ColourSchemeReachesTheResult) {
   arg_vector v({"--color=0,1,2:3,4,5:6,7,8:9,10,11:12,13,14"});
-  ASSERT_TRUE(parse_command_line(v.argc(), v.argv()));
-  ASSERT_TRUE(get_color_scheme().has_value());
-  EXPECT_EQ((*get_color_scheme())[4], (rgb_color{12, 13, 14}));
-  // The next parse starts from nothing.
-  arg_vector empty({});
-  ASSERT_TRUE(parse_command_line(empty.argc(), empty.argv()));
-  EXPECT_FALSE(get_color_scheme().has_value());
+  const std::optional<parsed_options> parsed = parse_command_line(v.argc(), v.argv());
+  ASSERT_TRUE(parsed.has_value());
+  ASSERT_TRUE(parsed->colors.has_value());
+  EXPECT_EQ((*parsed->colors)[4], (rgb_color{12, 13, 14}));
 }
 
+TEST(ParseCommandLine, ErrorsGiveNoResult) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--style", "foo"},
+                                             {"-c", "intel", "-c", "amd"},
+                                             {"-s", "retro", "--style=fancy"},
+                                             {"--color", "1,2,3"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    arg_vector v(args);
+    stream_capture capture;
+    EXPECT_FALSE(parse_command_line(v.argc(), v.argv()).has_value());
+    EXPECT_NE(capture.err().find("[ERROR]: "), std::string::npos);
+  }
+}
+
+// The scanner's tables come from the option table: every option once, each
+// returning its value, ':' after those that take one; --json has no short form.
 TEST(ParseCommandLine, BuildsTheScannerTables) {
   EXPECT_EQ(build_short_options(),
-            "s:c:hrF\x02\x01\x03\x04"
-            "dvV");
+            "c:s:d\x02\x01v\x04\x03"
+            "FrhV");
   std::vector<std::string> names;
-  for (const option& o : long_options)
-    if (o.name != nullptr) names.emplace_back(o.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"style", "color", "help", "logo-intel-new",
-                                             "logo-intel-old", "full-cpu-name", "raw", "logo-short",
-                                             "logo-long", "debug", "verbose", "version"}));
-  EXPECT_EQ(long_options.back().name, nullptr);
+  for (const option& o : long_options()) {
+    if (o.name == nullptr) continue;
+    names.emplace_back(o.name);
+    EXPECT_EQ(o.has_arg,
+              names.back() == "color" || names.back() == "style" ? required_argument : no_argument);
+    EXPECT_EQ(o.flag, nullptr);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"color", "style", "debug", "logo-short", "logo-long",
+                                             "verbose", "logo-intel-old", "logo-intel-new",
+                                             "full-cpu-name", "raw", "json", "help", "version"}));
+  EXPECT_EQ(long_options().back().name, nullptr);
+  for (const option_row& row : option_table())
+    EXPECT_TRUE((row.flag == nullptr) != (row.accept == nullptr)) << row.name;
 }
 
 // Answers that need no processor execute no CPUID at all.

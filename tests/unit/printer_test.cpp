@@ -37,6 +37,15 @@ cpu_record amd_cpu() {
   return cpu;
 }
 
+// The options of a report with the full CPU name.
+parsed_options options(art_style style, std::optional<color_scheme> colors) {
+  parsed_options o;
+  o.style = style;
+  o.colors = colors;
+  o.full_cpu_name_flag = true;
+  return o;
+}
+
 struct report {
   std::vector<std::string> lines;
   std::string err;
@@ -49,7 +58,7 @@ report print(cpu_record cpu, std::optional<int32_t> columns, art_style style = S
   if (columns) m.options().terminal = terminal_size{*columns, 40};
   m.install();
   stream_capture cap;
-  EXPECT_TRUE(print_report(cpu, style, std::nullopt, true));
+  EXPECT_TRUE(print_report(cpu, options(style, std::nullopt)));
   return {lines_of(cap.out()), cap.err()};
 }
 
@@ -180,12 +189,12 @@ TEST(PrintReport, LegacyHoldsNoEscapeAndFancyDoes) {
   m.install();
   cpu_record cpu = amd_cpu();
   stream_capture legacy;
-  print_report(cpu, STYLE_LEGACY, color_scheme{}, true);
+  print_report(cpu, options(STYLE_LEGACY, color_scheme{}));
   EXPECT_EQ(legacy.out().find('\x1b'), std::string::npos);
   for (char c : legacy.out())
     EXPECT_TRUE(c == '\n' || (c >= ' ' && c <= '~')) << int{c};
   stream_capture fancy;
-  print_report(cpu, STYLE_FANCY, std::nullopt, true);
+  print_report(cpu, options(STYLE_FANCY, std::nullopt));
   EXPECT_NE(fancy.out().find("\x1b[42;1m \x1b[m"), std::string::npos);
   EXPECT_NE(fancy.out().find("\x1b[37;1mName:\x1b[m"), std::string::npos);
 }

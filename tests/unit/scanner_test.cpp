@@ -33,7 +33,7 @@ struct scan_case {
   std::vector<call> calls;              // the last one returns -1
   std::vector<std::string> after = {};  // the reordered vector; empty: unchanged
   const char* optstring = nullptr;      // default: the program's
-  const option* longopts = long_options.data();
+  const option* longopts = long_options().data();
 };
 
 std::string show(int32_t c) {
@@ -188,7 +188,7 @@ TEST_F(ScannerTest, MessagesNameTheProgram) {
     stream_capture capture;
     optind = 0;
     opterr = 1;
-    getopt_long(v.argc(), v.argv(), tc.optstring, long_options.data(), nullptr);
+    getopt_long(v.argc(), v.argv(), tc.optstring, long_options().data(), nullptr);
     const std::string want =
         tc.message.empty() ? "" : std::string(program_invocation_name) + ": " + tc.message + "\n";
     EXPECT_EQ(capture.err(), want);
@@ -197,7 +197,7 @@ TEST_F(ScannerTest, MessagesNameTheProgram) {
   arg_vector v({"-x"});
   stream_capture capture;
   optind = 0;
-  getopt_long(v.argc(), v.argv(), program_options.c_str(), long_options.data(), nullptr);
+  getopt_long(v.argc(), v.argv(), program_options.c_str(), long_options().data(), nullptr);
   EXPECT_EQ(capture.err(), "");
 }
 
@@ -229,12 +229,6 @@ TEST(RotateArgs, SwapsBlocksOfUnequalSize) {
     const std::vector<std::string> got(argv.begin(), argv.end());
     EXPECT_EQ(got, want);
   }
-}
-
-TEST(RotateArgs, GreatestCommonDivisor) {
-  EXPECT_EQ(greatest_common_divisor(12, 18), 6);
-  EXPECT_EQ(greatest_common_divisor(7, 3), 1);
-  EXPECT_EQ(greatest_common_divisor(4, 4), 4);
 }
 
 }  // namespace
