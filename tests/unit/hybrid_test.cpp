@@ -84,6 +84,29 @@ std::vector<intel_cpu> part(uint32_t cores, uint32_t threads, uint32_t e, uint32
   return cpus;
 }
 
+// The synthetic part's cores announce one thread each in leaf 0xB (a part
+// without SMT, such as Arrow Lake); P-cores at even APIC IDs only.
+std::vector<intel_cpu> without_smt(std::vector<intel_cpu> cpus) {
+  for (intel_cpu& c : cpus)
+    c.threads = 1;
+  return cpus;
+}
+
+// The P-cores' odd threads are off; the cores still announce two.
+std::vector<intel_cpu> ht_disabled(const std::vector<intel_cpu>& all) {
+  std::vector<intel_cpu> cpus;
+  for (const intel_cpu& c : all)
+    if (c.type != P || c.apic_id % 2 == 0) cpus.push_back(c);
+  return cpus;
+}
+
+// The E-cores' L2 clusters as large as a P-core's L2.
+std::vector<intel_cpu> equal_l2(std::vector<intel_cpu> cpus) {
+  for (intel_cpu& c : cpus)
+    if (c.type == E) c.caches[2] = cache(3, 2, 8, 1280);
+  return cpus;
+}
+
 std::optional<cpu_record> probe(const fake_machine& m, table_platform** platform = nullptr) {
   table_platform& p = m.install();
   if (platform != nullptr) *platform = &p;
@@ -132,10 +155,7 @@ TEST(HybridIntel, CoresThreadsAndCachesPerType) {
 
 TEST(HybridIntel, HtDisabledKeepsWhatTheCoresSupport) {
   // The P-cores' odd threads are off: each P-core runs one of its two threads.
-  std::vector<intel_cpu> cpus;
-  for (const intel_cpu& c : part(2, 2, 4, 0))
-    if (c.type != P || c.apic_id % 2 == 0) cpus.push_back(c);
-  const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+  const std::optional<cpu_record> cpu = probe(intel_machine(ht_disabled(part(2, 2, 4, 0))));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->topology.core_types,
             (std::vector<core_type_record>{{CORE_PERFORMANCE, 2, 2, 2, 5000},
@@ -144,10 +164,7 @@ TEST(HybridIntel, HtDisabledKeepsWhatTheCoresSupport) {
 
 TEST(HybridIntel, OneSizeForCachesOfEqualSize) {
   // The E-cores' L2 clusters are as large as a P-core's L2.
-  std::vector<intel_cpu> cpus = part(2, 2, 4, 0);
-  for (intel_cpu& c : cpus)
-    if (c.type == E) c.caches[2] = cache(3, 2, 8, 1280);
-  const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+  const std::optional<cpu_record> cpu = probe(intel_machine(equal_l2(part(2, 2, 4, 0))));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->cach.sizes[2], (std::vector<cache_size_count>{{1280 * KB, 3}}));
   EXPECT_EQ(cpu->cach.L2.num_caches, 3u);
@@ -294,28 +311,6 @@ std::map<report_field_kind, std::string> texts_of(const cpu_record& cpu) {
     if (f.kind >= FIELD_MAX_FREQUENCY && f.kind != FIELD_AVX && f.kind != FIELD_FMA)
       texts[f.kind] = f.value.value_or("(none)");
   return texts;
-}
-
-// The synthetic part's cores announce one thread each in leaf 0xB (a part
-// without SMT, such as Arrow Lake); P-cores at even APIC IDs only.
-std::vector<intel_cpu> without_smt(std::vector<intel_cpu> cpus) {
-  for (intel_cpu& c : cpus)
-    c.threads = 1;
-  return cpus;
-}
-
-// The P-cores' odd threads are off; the cores still announce two.
-std::vector<intel_cpu> ht_disabled(const std::vector<intel_cpu>& all) {
-  std::vector<intel_cpu> cpus;
-  for (const intel_cpu& c : all)
-    if (c.type != P || c.apic_id % 2 == 0) cpus.push_back(c);
-  return cpus;
-}
-
-std::vector<intel_cpu> equal_l2(std::vector<intel_cpu> cpus) {
-  for (intel_cpu& c : cpus)
-    if (c.type == E) c.caches[2] = cache(3, 2, 8, 1280);
-  return cpus;
 }
 
 // Every rule of the texts on a synthetic part, and the same texts whichever
