@@ -382,7 +382,8 @@ TEST(HybridReport, FlagWithOneCoreTypeKeepsTheCommonTexts) {
   ASSERT_TRUE(with && without);
   EXPECT_EQ(texts_of(*with), texts_of(*without));
   EXPECT_EQ(texts_of(*with)[FIELD_CORES], "4 cores (8 threads)");
-  const core_facts* cores = facts_of<core_facts>(build_report_model(*with, {}), FIELD_CORES);
+  const report_model model = build_report_model(*with, {});
+  const core_facts* cores = facts_of<core_facts>(model, FIELD_CORES);
   ASSERT_NE(cores, nullptr);
   EXPECT_TRUE(cores->core_types.empty());
 }
