@@ -152,12 +152,12 @@ signature_facts signature_facts_of(uint32_t leaf1_eax);
 name_facts name_facts_of(const cpu_record& cpu);
 core_facts core_facts_of(const cpu_record& cpu);
 core_facts core_facts_of(const topology_record& topo);
-// The level's caches; on a processor with more than one core type whose caches
-// of that level differ in size, `sizes` holds them, one entry per size.
-// The sizes of a level the report lists one by one: those of cach.sizes on a
-// processor with more than one core type whose caches of that level differ in
-// size; none otherwise.
+// The sizes of a level (index of cache_record::level()) the report lists one
+// by one: those of cach.sizes on a processor with more than one core type
+// whose caches of that level differ in size; none otherwise.
 const std::vector<cache_size_count>& cache_sizes_shown(const cpu_record& cpu, std::size_t level);
+// The level's caches: one entry per size of `sizes` when it holds any, else
+// the level's one size and count.
 cache_facts cache_facts_of(const cache_level& level,
                            const std::vector<cache_size_count>& sizes = {});
 extension_facts avx_facts_of(const feature_flags& features);
