@@ -187,6 +187,13 @@ std::vector<cache_size_count> count_cache_sizes(const std::vector<processor_reco
   return sizes;
 }
 
+int32_t highest_max_mhz(const std::vector<core_type_record>& types) {
+  int32_t mhz = -1;
+  for (const core_type_record& t : types)
+    mhz = std::max(mhz, t.max_mhz);
+  return mhz;
+}
+
 void count_hybrid_facts(const std::vector<processor_record>& processors, topology_record& topo,
                         cache_record& cach) {
   topo.core_types = count_core_types(processors);
@@ -194,11 +201,16 @@ void count_hybrid_facts(const std::vector<processor_record>& processors, topolog
     cach.sizes[i] = count_cache_sizes(processors, i);
     if (cach.sizes[i].empty()) continue;
     // The caches of the processors themselves replace the count made with the
-    // first processor's descriptors, which other core types do not share.
+    // first processor's descriptors, which other core types do not share; the
+    // level's size is the performance cores' (a low-power E-core, which has no
+    // L3 of its own, may be the first processor).
     uint32_t total = 0;
     for (const cache_size_count& c : cach.sizes[i])
       total += c.count;
-    cach.level(i).num_caches = total;
+    cache_level& level = cach.level(i);
+    level.num_caches = total;
+    level.size = cach.sizes[i].front().size;
+    level.exists = true;
   }
 }
 

@@ -33,8 +33,12 @@ std::vector<core_type_record> count_core_types(const std::vector<processor_recor
 std::vector<cache_size_count> count_cache_sizes(const std::vector<processor_record>& processors,
                                                 std::size_t level);
 
-// Both of the above into the records; num_caches of each level the processors
-// have becomes the number of their distinct caches.
+// The highest leaf 0x16 maximum among the core types (the performance cores'),
+// -1 when none is known.
+int32_t highest_max_mhz(const std::vector<core_type_record>& types);
+
+// Both of the above into the records; each level the processors have exists,
+// with the first size of its list and the number of its distinct caches.
 void count_hybrid_facts(const std::vector<processor_record>& processors, topology_record& topo,
                         cache_record& cach);
 

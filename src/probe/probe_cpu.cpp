@@ -4,6 +4,7 @@
 #include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/frequency.hpp"
+#include "probe/hybrid.hpp"
 #include "probe/hypervisor.hpp"
 #include "probe/topology.hpp"
 #include "uarch/peak.hpp"
@@ -133,6 +134,10 @@ std::optional<cpu_record> probe_cpu() {
   if (!cach || !topo) return std::nullopt;
   cpu.cach = levels;
   cpu.topology = *topo;
+  // Each core type has its own maximum; the processor's is the highest of
+  // them, whichever processor the program started on.
+  if (cpu.topology.core_types.size() > 1)
+    cpu.frequency.max_mhz = highest_max_mhz(cpu.topology.core_types);
   cpu.peak_flops = estimate_peak_flops(cpu, cpu.topology, max_frequency_of(cpu.frequency));
   return cpu;
 }

@@ -63,6 +63,28 @@ std::optional<std::string> get_str_cache_two(uint32_t size, uint32_t count) {
   return text;
 }
 
+// "16 cores (8P + 8E, 24 threads)", " + 2LP-E" after the efficiency cores
+// when there are low-power ones; without SMT "20 cores (8P + 12E)", with it
+// switched off "HT disabled" or "SMT disabled" in place of the threads. Cores
+// of a type the program does not know count in the cores only.
+std::string hybrid_cores_text(const core_facts& facts, cpu_vendor vendor, bool total) {
+  const uint64_t sockets = total || facts.sockets == 0 ? 1 : facts.sockets;
+  auto of_type = [&facts, sockets](std::string_view type) {
+    for (const core_type_facts& t : facts.core_types)
+      if (t.type == type) return static_cast<unsigned long long>(t.cores / sockets);
+    return 0ull;
+  };
+  const auto cores = static_cast<unsigned long long>(facts.cores / sockets);
+  const auto threads = static_cast<unsigned long long>(facts.threads / sockets);
+  std::string text =
+      format_text("%llu cores (%lluP + %lluE", cores, of_type(CORE_TYPE_P), of_type(CORE_TYPE_E));
+  if (const unsigned long long lpe = of_type(CORE_TYPE_LPE); lpe > 0)
+    text += format_text(" + %lluLP-E", lpe);
+  if (!facts.smt_supported) return text + ")";
+  if (facts.smt_enabled) return text + format_text(", %llu threads)", threads);
+  return text + (vendor == VENDOR_AMD ? ", SMT disabled)" : ", HT disabled)");
+}
+
 // "AVX,AVX2", or "No" without any.
 std::string extension_list(const extension_facts& facts) {
   if (facts.names.empty()) return "No";
@@ -111,6 +133,7 @@ std::string get_str_peak_perf(int64_t flops) {
 }
 
 std::string get_str_cores(const cpu_record& cpu, const topology_record& topo, bool total) {
+  if (topo.core_types.size() > 1) return hybrid_cores_text(core_facts_of(topo), cpu.vendor, total);
   const uint64_t n = total ? topo.sockets : 1;
   const auto cores = static_cast<unsigned long long>(topo.physical_cores * n);
   const auto threads = static_cast<unsigned long long>(topo.logical_cores * n);
@@ -139,6 +162,27 @@ std::optional<std::string> get_str_cache(int32_t size, uint32_t num_caches) {
   const auto bytes = static_cast<uint32_t>(size);
   if (num_caches <= 1) return get_str_cache_one(bytes);
   return get_str_cache_two(bytes, num_caches);
+}
+
+std::optional<std::string> get_str_cache_sizes(const std::vector<cache_size_count>& sizes) {
+  if (sizes.empty()) return get_str_cache(0, 0);
+  if (sizes.size() == 1) return get_str_cache(sizes.front().size, sizes.front().count);
+  std::string text;
+  uint64_t total = 0;
+  for (const cache_size_count& c : sizes) {
+    std::optional<std::string> one = get_str_cache_one(static_cast<uint32_t>(c.size));
+    if (!one) return std::nullopt;
+    if (!text.empty()) text += " + ";
+    text += *one;
+    total += uint64_t{static_cast<uint32_t>(c.size)} * c.count;
+  }
+  std::string all;
+  if (!get_value_as_smallest_unit(all, total)) {
+    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %llu\n",
+                          static_cast<unsigned long long>(total));
+    return std::nullopt;
+  }
+  return text + " (" + all + " Total)";
 }
 
 std::optional<std::string> get_str_l1i_size(const cache_record& cach) {

@@ -30,6 +30,14 @@ struct report_texts {
   std::string peak;
 };
 
+// A level's text: each size once where the sizes differ by core type, else
+// the common form of the level.
+std::optional<std::string> cache_text(const cpu_record& cpu, std::size_t level,
+                                      std::optional<std::string> (*common)(const cache_record&)) {
+  const std::vector<cache_size_count>& sizes = cache_sizes_shown(cpu, level);
+  return sizes.empty() ? common(cpu.cach) : get_str_cache_sizes(sizes);
+}
+
 report_texts collect_texts(const cpu_record& cpu, bool full_cpu_name) {
   report_texts t;
   t.uarch = get_uarch_name(cpu);
@@ -41,10 +49,10 @@ report_texts collect_texts(const cpu_record& cpu, bool full_cpu_name) {
   t.name = get_str_cpu_name(cpu, full_cpu_name);
   t.avx = get_str_avx(cpu);
   t.fma = get_str_fma(cpu);
-  t.l1i = get_str_l1i_size(cpu.cach);
-  t.l1d = get_str_l1d_size(cpu.cach);
-  t.l2 = get_str_l2_size(cpu.cach);
-  t.l3 = get_str_l3_size(cpu.cach);
+  t.l1i = cache_text(cpu, 0, get_str_l1i_size);
+  t.l1d = cache_text(cpu, 1, get_str_l1d_size);
+  t.l2 = cache_text(cpu, 2, get_str_l2_size);
+  t.l3 = cache_text(cpu, 3, get_str_l3_size);
   t.peak = get_str_peak_perf(cpu.peak_flops);
   return t;
 }
@@ -85,10 +93,13 @@ void add_fields(report_model& model, const cpu_record& cpu, report_texts& t) {
   if (sockets_shown) add(FIELD_CORES_TOTAL, std::move(t.cores_total), cores);
   add(FIELD_AVX, std::move(t.avx), avx_facts_of(cpu.features));
   add(FIELD_FMA, std::move(t.fma), fma_facts_of(cpu.features));
-  add(FIELD_L1I, std::move(t.l1i), cache_facts_of(cpu.cach.L1i));
-  add(FIELD_L1D, std::move(t.l1d), cache_facts_of(cpu.cach.L1d));
-  if (t.l2) add(FIELD_L2, std::move(t.l2), cache_facts_of(cpu.cach.L2));
-  if (t.l3) add(FIELD_L3, std::move(t.l3), cache_facts_of(cpu.cach.L3));
+  auto caches = [&cpu](std::size_t level) {
+    return cache_facts_of(cpu.cach.level(level), cache_sizes_shown(cpu, level));
+  };
+  add(FIELD_L1I, std::move(t.l1i), caches(0));
+  add(FIELD_L1D, std::move(t.l1d), caches(1));
+  if (t.l2) add(FIELD_L2, std::move(t.l2), caches(2));
+  if (t.l3) add(FIELD_L3, std::move(t.l3), caches(3));
   add(FIELD_PEAK, std::move(t.peak), known_if(cpu.peak_flops != -1, cpu.peak_flops));
 }
 
@@ -100,7 +111,45 @@ extension_facts first_of(std::initializer_list<std::string_view> names, std::siz
   return facts;
 }
 
+std::string_view core_type_name(core_type type) {
+  switch (type) {
+    case CORE_PERFORMANCE:
+      return CORE_TYPE_P;
+    case CORE_EFFICIENCY:
+      return CORE_TYPE_E;
+    case CORE_LOW_POWER:
+      return CORE_TYPE_LPE;
+    default:
+      return CORE_TYPE_UNKNOWN;
+  }
+}
+
+// A processor with more than one core type: its cores and threads are those
+// of the types (a core belongs to the type of its first processor). SMT is
+// supported when a core can run two threads, and enabled when some core does.
+void add_core_types(core_facts& facts, const std::vector<core_type_record>& types) {
+  bool two_threads = false;
+  for (const core_type_record& t : types) {
+    facts.core_types.push_back(
+        core_type_facts{std::string(core_type_name(t.type)), t.cores, t.threads});
+    facts.cores += t.cores;
+    facts.threads += t.threads;
+    two_threads = two_threads || t.smt_supported > 1;
+  }
+  const uint64_t sockets = facts.sockets == 0 ? 1 : facts.sockets;
+  facts.cores_per_socket = facts.cores / sockets;
+  facts.threads_per_socket = facts.threads / sockets;
+  facts.smt_enabled = facts.threads > facts.cores;
+  facts.smt_supported = two_threads || facts.smt_enabled;
+}
+
 }  // namespace
+
+const std::vector<cache_size_count>& cache_sizes_shown(const cpu_record& cpu, std::size_t level) {
+  static const std::vector<cache_size_count> none;
+  const std::vector<cache_size_count>& sizes = cpu.cach.sizes[level];
+  return cpu.topology.core_types.size() > 1 && sizes.size() > 1 ? sizes : none;
+}
 
 report_model build_report_model(const cpu_record& cpu, const parsed_options& options) {
   report_model model;
@@ -144,9 +193,16 @@ name_facts name_facts_of(const cpu_record& cpu) {
 }
 
 core_facts core_facts_of(const cpu_record& cpu) {
-  const topology_record& topo = cpu.topology;
+  return core_facts_of(cpu.topology);
+}
+
+core_facts core_facts_of(const topology_record& topo) {
   core_facts facts;
   facts.sockets = topo.sockets;
+  if (topo.core_types.size() > 1) {
+    add_core_types(facts, topo.core_types);
+    return facts;
+  }
   facts.cores_per_socket = topo.physical_cores;
   facts.threads_per_socket = topo.logical_cores;
   facts.cores = uint64_t{topo.physical_cores} * topo.sockets;
@@ -156,10 +212,12 @@ core_facts core_facts_of(const cpu_record& cpu) {
   return facts;
 }
 
-cache_facts cache_facts_of(const cache_level& level) {
+cache_facts cache_facts_of(const cache_level& level, const std::vector<cache_size_count>& sizes) {
   cache_facts facts;
   // The size is a count of bytes, read without sign.
-  if (level.exists)
+  for (const cache_size_count& c : sizes)
+    facts.entries.push_back(cache_entry{static_cast<uint32_t>(c.size), c.count});
+  if (sizes.empty() && level.exists)
     facts.entries.push_back(cache_entry{static_cast<uint32_t>(level.size), level.num_caches});
   return facts;
 }

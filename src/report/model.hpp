@@ -53,8 +53,15 @@ struct number_facts {
   std::optional<int64_t> value;
 };
 
+// The names of the kinds of core: performance, efficiency, low-power
+// efficiency cores, and cores of a type the program does not know.
+inline constexpr std::string_view CORE_TYPE_P = "P";
+inline constexpr std::string_view CORE_TYPE_E = "E";
+inline constexpr std::string_view CORE_TYPE_LPE = "LP-E";
+inline constexpr std::string_view CORE_TYPE_UNKNOWN = "unknown";
+
 // Cores and threads of one kind of core (performance or efficiency cores of
-// a hybrid processor).
+// a hybrid processor), in the whole system.
 struct core_type_facts {
   std::string type;
   uint64_t cores = 0;
@@ -144,7 +151,15 @@ const Facts* facts_of(const report_model& model, report_field_kind kind) {
 signature_facts signature_facts_of(uint32_t leaf1_eax);
 name_facts name_facts_of(const cpu_record& cpu);
 core_facts core_facts_of(const cpu_record& cpu);
-cache_facts cache_facts_of(const cache_level& level);
+core_facts core_facts_of(const topology_record& topo);
+// The sizes of a level (index of cache_record::level()) the report lists one
+// by one: those of cach.sizes on a processor with more than one core type
+// whose caches of that level differ in size; none otherwise.
+const std::vector<cache_size_count>& cache_sizes_shown(const cpu_record& cpu, std::size_t level);
+// The level's caches: one entry per size of `sizes` when it holds any, else
+// the level's one size and count.
+cache_facts cache_facts_of(const cache_level& level,
+                           const std::vector<cache_size_count>& sizes = {});
 extension_facts avx_facts_of(const feature_flags& features);
 extension_facts fma_facts_of(const feature_flags& features);
 

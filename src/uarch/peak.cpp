@@ -23,6 +23,38 @@ int64_t vector_factor(const cpu_record& cpu) {
   return 1;
 }
 
+// units × FMA × vector width, the factors every core shares.
+uint64_t per_cycle_factor(const cpu_record& cpu, uint64_t units) {
+  uint64_t f = units;
+  if (cpu.features.fma3 || cpu.features.fma4) f = saturating_mul(f, 2);
+  return saturating_mul(f, static_cast<uint64_t>(vector_factor(cpu)));
+}
+
+// The floating-point units of one core of that type: efficiency cores of an
+// Intel part have their own count (low-power ones are efficiency cores too);
+// AMD's compact cores are the full cores' design with less cache.
+uint64_t units_of(const cpu_record& cpu, core_type type) {
+  const uarch_properties& row = uarch_properties_of(cpu.uarch.code);
+  const bool efficiency = type == CORE_EFFICIENCY || type == CORE_LOW_POWER;
+  return static_cast<uint64_t>(efficiency && cpu.vendor == VENDOR_INTEL ? row.e_core_fp_units
+                                                                        : row.fp_units);
+}
+
+// The sum over the core types of cores × that type's own maximum × its units.
+// A type whose maximum is unknown runs at `max_mhz`; -1 when that is unknown
+// too.
+int64_t hybrid_peak_flops(const cpu_record& cpu, const topology_record& topo, int64_t max_mhz) {
+  uint64_t peak = 0;
+  for (const core_type_record& t : topo.core_types) {
+    const int64_t mhz = t.max_mhz >= 0 ? t.max_mhz : max_mhz;
+    if (mhz < 0) return -1;
+    uint64_t part = saturating_mul(t.cores, saturating_mul(static_cast<uint64_t>(mhz), 1000000));
+    part = saturating_mul(part, per_cycle_factor(cpu, units_of(cpu, t.type)));
+    peak = part > PEAK_MAX - peak ? PEAK_MAX : peak + part;
+  }
+  return static_cast<int64_t>(peak);
+}
+
 }  // namespace
 
 bool peak_counts_avx512(const cpu_record& cpu) {
@@ -41,10 +73,12 @@ bool new_intel_logo_applies(const cpu_record& cpu) {
   return uarch_properties_of(cpu.uarch.code).new_intel_logo;
 }
 
-// cores × hertz × units × FMA × vector width. A negative frequency (a hostile
+// cores × hertz × units × FMA × vector width; on a processor with more than
+// one core type, summed over the types. A negative frequency (a hostile
 // leaf 0x16) is as unknown as -1, and the estimate saturates at the largest
 // value the record holds instead of overflowing.
 int64_t estimate_peak_flops(const cpu_record& cpu, const topology_record& topo, int64_t max_mhz) {
+  if (topo.core_types.size() > 1) return hybrid_peak_flops(cpu, topo, max_mhz);
   if (max_mhz < 0) return -1;
   const uint64_t cores = static_cast<uint64_t>(topo.physical_cores) * topo.sockets;
   uint64_t peak = saturating_mul(cores, saturating_mul(static_cast<uint64_t>(max_mhz), 1000000));

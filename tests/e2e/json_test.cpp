@@ -40,30 +40,6 @@ json_value parsed(const process_result& r) {
   return v.value_or(json_value{});
 }
 
-// The value of every line of a legacy report, by its label.
-std::map<std::string, std::string> report_values(const std::string& report) {
-  static const char* const labels[] = {
-      "Name:",     "Hypervisor:", "Microarchitecture:", "Technology:", "Max Frequency:",
-      "Sockets:",  "Cores:",      "Cores (Total):",     "AVX:",        "FMA:",
-      "L1i Size:", "L1d Size:",   "L2 Size:",           "L3 Size:",    "Peak Performance:"};
-  std::map<std::string, std::string> values;
-  for (const std::string& line : lines_of(report)) {
-    std::size_t first = std::string::npos;
-    std::string label;
-    for (const char* l : labels) {
-      const std::size_t at = line.find(l);
-      if (at < first) {
-        first = at;
-        label = l;
-      }
-    }
-    if (first == std::string::npos) continue;
-    const std::size_t value = line.find_first_not_of(' ', first + label.size());
-    values[label] = value == std::string::npos ? "" : line.substr(value);
-  }
-  return values;
-}
-
 std::string joined_or_no(const json_value& list) {
   std::string text;
   for (const json_value& item : list.items)
@@ -76,12 +52,20 @@ std::string size_text(double bytes) {
                             : format_text("%.4gKB", bytes / 1024.0);
 }
 
+// One size: "32KB (128KB Total)"; several: "48KB + 32KB (640KB Total)".
 std::string cache_text(const json_value& entries) {
-  if (entries.items.size() != 1) return "(" + std::to_string(entries.items.size()) + " sizes)";
-  const auto size = static_cast<double>(entries.items[0]["size_bytes"].integer().value_or(-1));
-  const int64_t count = entries.items[0]["count"].integer().value_or(-1);
-  if (count <= 1) return size_text(size);
-  return size_text(size) + " (" + size_text(size * static_cast<double>(count)) + " Total)";
+  std::string sizes;
+  double total = 0;
+  int64_t count = 0;
+  for (const json_value& e : entries.items) {
+    const auto size = static_cast<double>(e["size_bytes"].integer().value_or(-1));
+    const int64_t n = e["count"].integer().value_or(-1);
+    sizes += (sizes.empty() ? "" : " + ") + size_text(size);
+    total += size * static_cast<double>(n);
+    count += n;
+  }
+  if (entries.items.size() == 1 && count <= 1) return sizes;
+  return sizes + " (" + size_text(total) + " Total)";
 }
 
 std::string technology_text(const json_value& nm) {
@@ -106,15 +90,33 @@ std::string peak_text(const json_value& flops) {
   return format_text("%.2f MFLOP/s", x / 1e6);
 }
 
+// "8P + 8E", " + 2LP-E" after them when there are such cores; the counts of
+// one socket unless `total`.
+std::string core_split(const json_value& object, bool total) {
+  const int64_t sockets = total ? 1 : std::max<int64_t>(object["sockets"].integer().value_or(1), 1);
+  std::map<std::string, int64_t> cores;
+  for (const json_value& t : object["core_types"].items)
+    cores[t["type"].text] = t["cores"].integer().value_or(-1) / sockets;
+  std::string text = std::to_string(cores["P"]) + "P + " + std::to_string(cores["E"]) + "E";
+  if (cores["LP-E"] > 0) text += " + " + std::to_string(cores["LP-E"]) + "LP-E";
+  return text;
+}
+
 std::string cores_text(const json_value& object, const std::string& vendor, bool total) {
   const char* cores_key = total ? "cores" : "cores_per_socket";
   const char* threads_key = total ? "threads" : "threads_per_socket";
   const std::string cores = std::to_string(object[cores_key].integer().value_or(-1)) + " cores";
   const json_value& smt = object["smt"];
+  const std::string threads =
+      std::to_string(object[threads_key].integer().value_or(-1)) + " threads";
+  const std::string disabled = vendor == "AMD" ? "SMT disabled" : "HT disabled";
+  if (object.find("core_types") != nullptr) {
+    const std::string split = cores + " (" + core_split(object, total);
+    if (!smt["supported"].boolean) return split + ")";
+    return split + ", " + (smt["enabled"].boolean ? threads : disabled) + ")";
+  }
   if (!smt["supported"].boolean) return cores;
-  if (smt["enabled"].boolean)
-    return cores + " (" + std::to_string(object[threads_key].integer().value_or(-1)) + " threads)";
-  return cores + (vendor == "AMD" ? " (SMT disabled)" : " (HT disabled)");
+  return cores + " (" + (smt["enabled"].boolean ? threads : disabled) + ")";
 }
 
 // Every line of the report, rebuilt from the object; a line the report has
@@ -159,12 +161,31 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
       continue;
     }
     const json_value o = parsed(json);
-    EXPECT_EQ(o.member_names(),
-              (std::vector<std::string>{"version", "vendor", "name", "short_name", "signature",
-                                        "microarchitecture", "process_nm", "hypervisor",
-                                        "max_frequency_mhz", "sockets", "cores", "threads",
-                                        "cores_per_socket", "threads_per_socket", "smt", "caches",
-                                        "avx", "fma", "peak_flops"}));
+    // The kinds of core only where there are more than one.
+    std::vector<std::string> members = {"version",
+                                        "vendor",
+                                        "name",
+                                        "short_name",
+                                        "signature",
+                                        "microarchitecture",
+                                        "process_nm",
+                                        "hypervisor",
+                                        "max_frequency_mhz",
+                                        "sockets",
+                                        "cores",
+                                        "threads",
+                                        "cores_per_socket",
+                                        "threads_per_socket",
+                                        "smt",
+                                        "caches",
+                                        "avx",
+                                        "fma",
+                                        "peak_flops"};
+    if (const json_value* types = o.find("core_types")) {
+      EXPECT_GT(types->items.size(), 1u);
+      members.insert(members.begin() + 15, "core_types");
+    }
+    EXPECT_EQ(o.member_names(), members);
     EXPECT_EQ(o["version"].text, "0.99");
     const std::map<std::string, std::string> lines = report_values(report.out);
     EXPECT_GE(lines.size(), 11u);

@@ -3,6 +3,7 @@
 #include "platform/dump_reader.hpp"
 #include "platform/file_reading.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 namespace wafertop::test {
@@ -13,6 +14,48 @@ std::vector<std::string> lines_of(const std::string& text) {
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
   return lines;
+}
+
+std::map<std::string, std::string> report_values(const std::string& report) {
+  static const char* const labels[] = {
+      "Name:",     "Hypervisor:", "Microarchitecture:", "Technology:", "Max Frequency:",
+      "Sockets:",  "Cores:",      "Cores (Total):",     "AVX:",        "FMA:",
+      "L1i Size:", "L1d Size:",   "L2 Size:",           "L3 Size:",    "Peak Performance:"};
+  std::map<std::string, std::string> values;
+  for (const std::string& line : lines_of(report)) {
+    std::size_t first = std::string::npos;
+    std::string label;
+    for (const char* l : labels) {
+      const std::size_t at = line.find(l);
+      if (at < first) {
+        first = at;
+        label = l;
+      }
+    }
+    if (first == std::string::npos) continue;
+    const std::size_t value = line.find_first_not_of(' ', first + label.size());
+    values[label] = value == std::string::npos ? "" : line.substr(value);
+  }
+  return values;
+}
+
+std::string dump_starting_at(const std::string& dump, std::size_t first) {
+  std::string head;
+  std::vector<std::string> blocks;  // each without its "CPU <n>:" line
+  for (const std::string& line : lines_of(dump)) {
+    if (line.rfind("CPU ", 0) == 0) {
+      blocks.emplace_back();
+    } else {
+      (blocks.empty() ? head : blocks.back()) += line + "\n";
+    }
+  }
+  if (first < blocks.size())
+    std::rotate(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(first),
+                blocks.begin() + static_cast<std::ptrdiff_t>(first) + 1);
+  std::string out = head;
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    out += "CPU " + std::to_string(i) + ":\n" + blocks[i];
+  return out;
 }
 
 std::string read_file(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,14 @@ namespace wafertop::test {
 
 // The lines of a text, without their newlines.
 std::vector<std::string> lines_of(const std::string& text);
+
+// The value of every line of a report, by its label ("Cores:", "L2 Size:",
+// ...); a line the report has not is absent.
+std::map<std::string, std::string> report_values(const std::string& report);
+
+// A dump with its block `first` moved to the front and the blocks numbered
+// again from 0, so that the program starts on that processor.
+std::string dump_starting_at(const std::string& dump, std::size_t first);
 
 // A whole file, as bytes; empty when it cannot be read.
 std::string read_file(const std::string& path);

@@ -103,6 +103,65 @@ TEST(Fields, CoresBySmtAndVendor) {
   }
 }
 
+// More than one core type: the cores of each type, per socket and in all.
+TEST(Fields, CoresPerCoreType) {
+  struct hybrid_cores_case {
+    cpu_vendor vendor;
+    uint32_t sockets;
+    std::vector<core_type_record> types;
+    const char* per_socket;
+    const char* total;
+  };
+  const std::vector<hybrid_cores_case> cases = {
+      {VENDOR_AMD,
+       1,
+       {{CORE_PERFORMANCE, 4, 4, 2, -1}, {CORE_EFFICIENCY, 8, 8, 2, -1}},
+       "12 cores (4P + 8E, SMT disabled)",
+       "12 cores (4P + 8E, SMT disabled)"},
+      {VENDOR_INTEL,
+       2,
+       {{CORE_PERFORMANCE, 16, 32, 2, -1}, {CORE_EFFICIENCY, 32, 32, 1, -1}},
+       "24 cores (8P + 16E, 32 threads)",
+       "48 cores (16P + 32E, 64 threads)"},
+      // Threads beyond the cores mean SMT even where no core announced it.
+      {VENDOR_INTEL,
+       1,
+       {{CORE_PERFORMANCE, 2, 4, 0, -1}, {CORE_EFFICIENCY, 4, 4, 0, -1}},
+       "6 cores (2P + 4E, 8 threads)",
+       "6 cores (2P + 4E, 8 threads)"},
+      // Cores of an unknown type count in the cores only.
+      {VENDOR_INTEL,
+       1,
+       {{CORE_PERFORMANCE, 1, 1, 1, -1},
+        {CORE_LOW_POWER, 2, 2, 1, -1},
+        {CORE_UNKNOWN, 1, 1, 1, -1}},
+       "4 cores (1P + 0E + 2LP-E)",
+       "4 cores (1P + 0E + 2LP-E)"},
+  };
+  for (const hybrid_cores_case& c : cases) {
+    cpu_record cpu;
+    cpu.vendor = c.vendor;
+    topology_record t;
+    t.sockets = c.sockets;
+    t.core_types = c.types;
+    EXPECT_EQ(get_str_cores(cpu, t, false), c.per_socket);
+    EXPECT_EQ(get_str_cores(cpu, t, true), c.total);
+  }
+}
+
+// Caches of one level in several sizes: each once, then the total of all.
+TEST(Fields, CacheSizes) {
+  constexpr int32_t KB = 1024;
+  EXPECT_EQ(get_str_cache_sizes({{1280 * KB, 8}, {2048 * KB, 2}}), "1.25MB + 2MB (14MB Total)");
+  EXPECT_EQ(get_str_cache_sizes({{48 * KB, 8}, {32 * KB, 8}}), "48KB + 32KB (640KB Total)");
+  EXPECT_EQ(get_str_cache_sizes({{16384 * KB, 1}, {8192 * KB, 1}}), "16MB + 8MB (24MB Total)");
+  EXPECT_EQ(get_str_cache_sizes({{2048 * KB, 9}}), "2MB (18MB Total)");
+  EXPECT_EQ(get_str_cache_sizes({{24576 * KB, 1}}), "24MB");
+  // Totals beyond 32 bits, each size cut to nine characters as every size is.
+  EXPECT_EQ(get_str_cache_sizes({{-1, 0xFFFFFFFF}, {1, 1}}),
+            "4096MB + 0.0009766 (1.759e+13 Total)");
+}
+
 TEST(Fields, AvxAndFma) {
   struct flag_case {
     bool a, b, c;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "probe/hybrid.hpp"
 #include "probe/probe_cpu.hpp"
 #include "probe/topology.hpp"
+#include "report/model.hpp"
 #include "support/fake_machine.hpp"
 #include "support/probe_print.hpp"
 
@@ -81,6 +84,29 @@ std::vector<intel_cpu> part(uint32_t cores, uint32_t threads, uint32_t e, uint32
   return cpus;
 }
 
+// The synthetic part's cores announce one thread each in leaf 0xB (a part
+// without SMT, such as Arrow Lake); P-cores at even APIC IDs only.
+std::vector<intel_cpu> without_smt(std::vector<intel_cpu> cpus) {
+  for (intel_cpu& c : cpus)
+    c.threads = 1;
+  return cpus;
+}
+
+// The P-cores' odd threads are off; the cores still announce two.
+std::vector<intel_cpu> ht_disabled(const std::vector<intel_cpu>& all) {
+  std::vector<intel_cpu> cpus;
+  for (const intel_cpu& c : all)
+    if (c.type != P || c.apic_id % 2 == 0) cpus.push_back(c);
+  return cpus;
+}
+
+// The E-cores' L2 clusters as large as a P-core's L2.
+std::vector<intel_cpu> equal_l2(std::vector<intel_cpu> cpus) {
+  for (intel_cpu& c : cpus)
+    if (c.type == E) c.caches[2] = cache(3, 2, 8, 1280);
+  return cpus;
+}
+
 std::optional<cpu_record> probe(const fake_machine& m, table_platform** platform = nullptr) {
   table_platform& p = m.install();
   if (platform != nullptr) *platform = &p;
@@ -129,10 +155,7 @@ TEST(HybridIntel, CoresThreadsAndCachesPerType) {
 
 TEST(HybridIntel, HtDisabledKeepsWhatTheCoresSupport) {
   // The P-cores' odd threads are off: each P-core runs one of its two threads.
-  std::vector<intel_cpu> cpus;
-  for (const intel_cpu& c : part(2, 2, 4, 0))
-    if (c.type != P || c.apic_id % 2 == 0) cpus.push_back(c);
-  const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+  const std::optional<cpu_record> cpu = probe(intel_machine(ht_disabled(part(2, 2, 4, 0))));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->topology.core_types,
             (std::vector<core_type_record>{{CORE_PERFORMANCE, 2, 2, 2, 5000},
@@ -141,10 +164,7 @@ TEST(HybridIntel, HtDisabledKeepsWhatTheCoresSupport) {
 
 TEST(HybridIntel, OneSizeForCachesOfEqualSize) {
   // The E-cores' L2 clusters are as large as a P-core's L2.
-  std::vector<intel_cpu> cpus = part(2, 2, 4, 0);
-  for (intel_cpu& c : cpus)
-    if (c.type == E) c.caches[2] = cache(3, 2, 8, 1280);
-  const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+  const std::optional<cpu_record> cpu = probe(intel_machine(equal_l2(part(2, 2, 4, 0))));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->cach.sizes[2], (std::vector<cache_size_count>{{1280 * KB, 3}}));
   EXPECT_EQ(cpu->cach.L2.num_caches, 3u);
@@ -282,6 +302,117 @@ TEST(HybridCount, CachesOfEachProcessorsOwnDescriptor) {
   EXPECT_EQ(count_cache_sizes(cpus, 2), (std::vector<cache_size_count>{{1280, 2}, {2048, 1}}));
   EXPECT_TRUE(count_cache_sizes(cpus, 3).empty());
   EXPECT_TRUE(count_core_types({}).empty());
+}
+
+// The report's texts of the lines about cores, caches and frequency.
+std::map<report_field_kind, std::string> texts_of(const cpu_record& cpu) {
+  std::map<report_field_kind, std::string> texts;
+  for (const report_field& f : build_report_model(cpu, parsed_options{}).fields)
+    if (f.kind >= FIELD_MAX_FREQUENCY && f.kind != FIELD_AVX && f.kind != FIELD_FMA)
+      texts[f.kind] = f.value.value_or("(none)");
+  return texts;
+}
+
+// Every rule of the texts on a synthetic part, and the same texts whichever
+// processor the program starts on (the last one: a low-power core where there
+// is one). Coffee Lake reports no vector extensions here: one operation per
+// unit and cycle.
+TEST(HybridReport, TextsPerRule) {
+  struct row {
+    const char* name;
+    std::vector<intel_cpu> cpus;
+    std::map<report_field_kind, std::string> texts;
+  };
+  const row rows[] = {
+      {"P, E and low-power E-cores; the low-power ones add no L3",
+       part(2, 2, 4, 2),
+       {{FIELD_MAX_FREQUENCY, "5.000 GHz"},
+        {FIELD_CORES, "8 cores (2P + 4E + 2LP-E, 10 threads)"},
+        {FIELD_L1I, "32KB + 64KB (448KB Total)"},
+        {FIELD_L1D, "48KB + 32KB (288KB Total)"},
+        {FIELD_L2, "1.25MB + 2MB (6.5MB Total)"},
+        {FIELD_L3, "12MB"},
+        // 2 x 5 GHz x 2 units + 4 x 3.8 GHz x 2 + 2 x 2.5 GHz x 2
+        {FIELD_PEAK, "60.40 GFLOP/s"}}},
+      {"no core runs two threads",
+       without_smt(part(2, 1, 4, 0)),
+       {{FIELD_MAX_FREQUENCY, "5.000 GHz"},
+        {FIELD_CORES, "6 cores (2P + 4E)"},
+        {FIELD_L1I, "32KB + 64KB (320KB Total)"},
+        {FIELD_L1D, "48KB + 32KB (224KB Total)"},
+        {FIELD_L2, "1.25MB + 2MB (4.5MB Total)"},
+        {FIELD_L3, "12MB"},
+        {FIELD_PEAK, "50.40 GFLOP/s"}}},
+      {"HT disabled on the P-cores",
+       ht_disabled(part(2, 2, 4, 0)),
+       {{FIELD_MAX_FREQUENCY, "5.000 GHz"},
+        {FIELD_CORES, "6 cores (2P + 4E, HT disabled)"},
+        {FIELD_L1I, "32KB + 64KB (320KB Total)"},
+        {FIELD_L1D, "48KB + 32KB (224KB Total)"},
+        {FIELD_L2, "1.25MB + 2MB (4.5MB Total)"},
+        {FIELD_L3, "12MB"},
+        {FIELD_PEAK, "50.40 GFLOP/s"}}},
+      {"L2 caches of one size on both kinds of core",
+       equal_l2(part(2, 2, 4, 0)),
+       {{FIELD_MAX_FREQUENCY, "5.000 GHz"},
+        {FIELD_CORES, "6 cores (2P + 4E, 8 threads)"},
+        {FIELD_L1I, "32KB + 64KB (320KB Total)"},
+        {FIELD_L1D, "48KB + 32KB (224KB Total)"},
+        {FIELD_L2, "1.25MB (3.75MB Total)"},
+        {FIELD_L3, "12MB"},
+        {FIELD_PEAK, "50.40 GFLOP/s"}}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<intel_cpu> last_first = r.cpus;
+    std::rotate(last_first.rbegin(), last_first.rbegin() + 1, last_first.rend());
+    for (const std::vector<intel_cpu>& cpus : {r.cpus, last_first}) {
+      const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
+      ASSERT_TRUE(cpu.has_value());
+      EXPECT_EQ(texts_of(*cpu), r.texts);
+    }
+  }
+}
+
+// A part that announces hybrid cores but has one kind only reports what the
+// same part without the announcement reports.
+TEST(HybridReport, FlagWithOneCoreTypeKeepsTheCommonTexts) {
+  const std::optional<cpu_record> with = probe(intel_machine(part(4, 2, 0, 0), true));
+  const std::optional<cpu_record> without = probe(intel_machine(part(4, 2, 0, 0), false));
+  ASSERT_TRUE(with && without);
+  EXPECT_EQ(texts_of(*with), texts_of(*without));
+  EXPECT_EQ(texts_of(*with)[FIELD_CORES], "4 cores (8 threads)");
+  const report_model model = build_report_model(*with, {});
+  const core_facts* cores = facts_of<core_facts>(model, FIELD_CORES);
+  ASSERT_NE(cores, nullptr);
+  EXPECT_TRUE(cores->core_types.empty());
+}
+
+// AMD's compact cores: per-size L3 texts; the facts give one entry per kind
+// of core and per size.
+TEST(HybridReport, AmdCoresAndCaches) {
+  const std::optional<cpu_record> cpu = probe(amd_machine(1, 4, 8));
+  ASSERT_TRUE(cpu.has_value());
+  const report_model model = build_report_model(*cpu, {});
+  const std::map<report_field_kind, std::string> texts = texts_of(*cpu);
+  EXPECT_EQ(texts.at(FIELD_CORES), "12 cores (4P + 8E, 24 threads)");
+  EXPECT_EQ(texts.at(FIELD_L3), "16MB + 8MB (24MB Total)");
+  EXPECT_EQ(texts.at(FIELD_L2), "1MB (12MB Total)");
+  EXPECT_EQ(texts.at(FIELD_MAX_FREQUENCY), "Unknown");
+  EXPECT_EQ(texts.at(FIELD_PEAK), "Unknown");
+  const core_facts* cores = facts_of<core_facts>(model, FIELD_CORES);
+  ASSERT_NE(cores, nullptr);
+  ASSERT_EQ(cores->core_types.size(), 2u);
+  EXPECT_EQ(cores->core_types[0].type, "P");
+  EXPECT_EQ(cores->core_types[1].type, "E");
+  EXPECT_EQ(cores->core_types[1].threads, 16u);
+  EXPECT_EQ(cores->cores, 12u);
+  EXPECT_EQ(cores->threads, 24u);
+  const cache_facts* l3 = facts_of<cache_facts>(model, FIELD_L3);
+  ASSERT_NE(l3, nullptr);
+  ASSERT_EQ(l3->entries.size(), 2u);
+  EXPECT_EQ(l3->entries[0].size_bytes, 16u << 20);
+  EXPECT_EQ(l3->entries[1].size_bytes, 8u << 20);
 }
 
 // Random rows on processors that announce hybrid cores never crash the

@@ -141,5 +141,86 @@ TEST(Peak, UnknownOrHostileFrequencyAndCounts) {
   EXPECT_EQ(estimate_peak_flops(cpu, cores(big, big), 4000), MAX);
 }
 
+// Processors with more than one core type: each type at its own maximum with
+// its own units. Efficiency cores count the E-core column on Intel, the code's
+// units on AMD; low-power ones count as efficiency cores.
+TEST(Peak, SumOverCoreTypes) {
+  struct hybrid_case {
+    const char* name;
+    cpu_vendor vendor;
+    uarch_code code;
+    std::vector<core_type_record> types;
+    int64_t max_mhz;  // the processor's, for types whose own maximum is unknown
+    int64_t peak;
+  };
+  const std::vector<hybrid_case> cases = {
+      // 8 x 5.2 GHz x 2 x 2 x 8 + 8 x 3.9 GHz x 1 x 2 x 8
+      {"i9-12900K",
+       VENDOR_INTEL,
+       UA_ALDER_LAKE,
+       {{CORE_PERFORMANCE, 8, 16, 2, 5200}, {CORE_EFFICIENCY, 8, 8, 1, 3900}},
+       5200,
+       1830400000000},
+      {"Meteor Lake with low-power cores",
+       VENDOR_INTEL,
+       UA_METEOR_LAKE,
+       {{CORE_PERFORMANCE, 6, 12, 2, 4800},
+        {CORE_EFFICIENCY, 8, 8, 1, 3800},
+        {CORE_LOW_POWER, 2, 2, 1, 2500}},
+       4800,
+       921600000000 + 486400000000 + 80000000000},
+      {"Skymont E-cores have two units",
+       VENDOR_INTEL,
+       UA_ARROW_LAKE,
+       {{CORE_PERFORMANCE, 8, 8, 1, 5700}, {CORE_EFFICIENCY, 16, 16, 1, 4600}},
+       5700,
+       8 * 5700000000LL * 32 + 16 * 4600000000LL * 32},
+      {"Zen 5c counts as Zen 5",
+       VENDOR_AMD,
+       UA_ZEN5_HALF,
+       {{CORE_PERFORMANCE, 4, 8, 2, 5100}, {CORE_EFFICIENCY, 8, 16, 2, 3300}},
+       5100,
+       4 * 5100000000LL * 32 + 8 * 3300000000LL * 32},
+      {"a type without its own maximum runs at the processor's",
+       VENDOR_INTEL,
+       UA_ALDER_LAKE,
+       {{CORE_PERFORMANCE, 8, 16, 2, 5200}, {CORE_EFFICIENCY, 8, 8, 1, -1}},
+       5200,
+       1331200000000 + 8 * 5200000000LL * 16},
+      {"no maximum known at all",
+       VENDOR_AMD,
+       UA_ZEN5_HALF,
+       {{CORE_PERFORMANCE, 4, 8, 2, -1}, {CORE_EFFICIENCY, 8, 16, 2, -1}},
+       -1,
+       -1},
+      {"saturates",
+       VENDOR_INTEL,
+       UA_ALDER_LAKE,
+       {{CORE_PERFORMANCE, 0xFFFFFFFF, 0, 2, 0x7FFFFFFF},
+        {CORE_EFFICIENCY, 0xFFFFFFFF, 0, 1, 0x7FFFFFFF}},
+       0x7FFFFFFF,
+       std::numeric_limits<int64_t>::max()},
+  };
+  for (const hybrid_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cpu_record cpu = with_uarch(c.code);
+    cpu.vendor = c.vendor;
+    // AVX-512 is reported but never counted on these parts.
+    cpu.features.fma3 = cpu.features.avx = cpu.features.avx2 = cpu.features.avx512 = true;
+    topology_record t = cores(1, 1);  // the common count is not used
+    t.core_types = c.types;
+    EXPECT_EQ(estimate_peak_flops(cpu, t, c.max_mhz), c.peak);
+  }
+  EXPECT_EQ(get_str_peak_perf(1830400000000), "1.83 TFLOP/s");
+}
+
+// One core type: the common estimate, as on any other processor.
+TEST(Peak, OneCoreTypeUsesTheCommonEstimate) {
+  cpu_record cpu = with_uarch(UA_ALDER_LAKE);
+  topology_record t = cores(4, 1);
+  t.core_types = {{CORE_EFFICIENCY, 99, 99, 1, 1000}};
+  EXPECT_EQ(estimate_peak_flops(cpu, t, 4000), 4 * 4000000000LL * 2);
+}
+
 }  // namespace
 }  // namespace wafertop
