@@ -67,7 +67,8 @@ TEST(RawRoundTrip, EveryFixture) {
   const auto fixtures = dumps_in(WAFERTOP_FIXTURES_DIR);
   for (const auto& path : fixtures)
     expect_round_trip({WAFERTOP_REPLAY_BIN, path.string()}, path.stem().string());
-  if (fixtures.empty()) GTEST_SKIP() << "no fixtures in " WAFERTOP_FIXTURES_DIR;
+  if (fixtures.empty())
+    GTEST_SKIP() << "no recorded dumps in " WAFERTOP_FIXTURES_DIR << " (set WAFERTOP_FIXTURES_DIR)";
 }
 
 TEST(RawRoundTrip, OurOwnDumps) {
