@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.hpp"
 #include "support/process.hpp"
 
 namespace wafertop::test {
@@ -39,7 +40,9 @@ void expect_same_run(const process_result& replayed, const process_result& origi
 // report as the source gives, and the same dump again. A source the program
 // refuses (a vendor it does not support) gives no dump, and refuses every output
 // the same way.
-void expect_round_trip(const std::vector<std::string>& source, const std::string& tag) {
+// `replay_options` come before the dump on the replay tool's command line.
+void expect_round_trip(const std::vector<std::string>& source, const std::string& tag,
+                       const std::vector<std::string>& replay_options = {}) {
   auto with = [&](const std::string& opt) {
     std::vector<std::string> argv = source;
     if (!opt.empty()) argv.push_back(opt);
@@ -53,13 +56,13 @@ void expect_round_trip(const std::vector<std::string>& source, const std::string
     return;
   }
   const std::string dump = save("wafertop-roundtrip-" + tag + ".dump", raw.out);
-  for (const std::string opt : {"", "--debug"}) {
-    std::vector<std::string> args{dump};
+  for (const std::string opt : {"", "--debug", "--raw"}) {
+    std::vector<std::string> args = replay_options;
+    args.push_back(dump);
     if (!opt.empty()) args.push_back(opt);
-    expect_same_run(replay(args), with(opt), tag + " " + opt);
+    // The last one: the dump of the dump is the dump itself.
+    expect_same_run(replay(args), opt == "--raw" ? raw : with(opt), tag + " " + opt);
   }
-  // The dump of the dump is the dump itself.
-  expect_same_run(replay({dump, "--raw"}), raw, tag + " --raw");
   std::remove(dump.c_str());
 }
 
@@ -79,7 +82,12 @@ TEST(RawRoundTrip, OurOwnDumps) {
 }
 
 TEST(RawRoundTrip, ThisMachine) {
-  expect_round_trip({WAFERTOP_BIN}, "host");
+  // Under a cpuset that leaves out online CPUs (a container, say), the
+  // program says so; the replay is told the same number of online CPUs.
+  const int32_t online = make_host_platform()->online_processor_count();
+  std::vector<std::string> replay_options;
+  if (online > 0) replay_options.push_back("--online=" + std::to_string(online));
+  expect_round_trip({WAFERTOP_BIN}, "host", replay_options);
 }
 
 // Two cores without SMT: leaf 0xB has an SMT level of one thread and a core
