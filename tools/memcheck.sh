@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Valgrind memcheck over every recorded dump: the report (without a terminal,
-# and on a narrow terminal with escape processing), --debug and --raw. Fails on
+# and on a narrow terminal with escape processing), --debug, --raw and --json. Fails on
 # any invalid access, uninitialised read or definitely lost block.
 #   tools/memcheck.sh REPLAY_BINARY [FIXTURES_DIR]
 # REPLAY_BINARY should be a dynamically linked build without sanitizers (the
@@ -25,7 +25,7 @@ fi
 
 runs=()
 for dump in "${dumps[@]}"; do
-  for mode in "report" "narrow" "--debug" "--raw"; do runs+=("$dump|$mode"); done
+  for mode in "report" "narrow" "--debug" "--raw" "--json"; do runs+=("$dump|$mode"); done
 done
 
 check_one() {
