@@ -1,5 +1,6 @@
 #include "platform/platform.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -19,13 +20,30 @@ cpuid_answers& answers() {
 
 }  // namespace
 
+namespace {
+
+template <typename Answers>
+auto first_not_below(Answers& answers, uint64_t k) {
+  return std::lower_bound(answers.begin(), answers.end(), k,
+                          [](const auto& answer, uint64_t x) { return answer.first < x; });
+}
+
+}  // namespace
+
 const cpuid_regs* cpuid_answers::find(uint32_t leaf, uint32_t subleaf) const {
-  const auto it = answers_.find(key(leaf, subleaf));
-  return it == answers_.end() ? nullptr : &it->second;
+  const uint64_t k = key(leaf, subleaf);
+  const auto it = first_not_below(answers_, k);
+  return it == answers_.end() || it->first != k ? nullptr : &it->second;
 }
 
 void cpuid_answers::keep(uint32_t leaf, uint32_t subleaf, const cpuid_regs& regs) {
-  answers_.emplace(key(leaf, subleaf), regs);
+  const uint64_t k = key(leaf, subleaf);
+  if (answers_.empty() || answers_.back().first < k) {
+    answers_.emplace_back(k, regs);
+    return;
+  }
+  const auto it = first_not_below(answers_, k);
+  if (it == answers_.end() || it->first != k) answers_.emplace(it, k, regs);
 }
 
 cpuid_answers& current_cpuid_answers() {

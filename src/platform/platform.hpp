@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 // Everything that touches the machine: CPUID, the logical processors and the
 // binding to one of them, the terminal. The entry point installs one
@@ -61,7 +62,10 @@ class cpuid_answers {
   static uint64_t key(uint32_t leaf, uint32_t subleaf) {
     return (static_cast<uint64_t>(leaf) << 32) | subleaf;
   }
-  std::unordered_map<uint64_t, cpuid_regs> answers_;
+  // Sorted by key. The answers of one processor are a few hundred at most and
+  // mostly asked in increasing order, so this stays flat: no allocation per
+  // answer, and the capacity is kept from one processor to the next.
+  std::vector<std::pair<uint64_t, cpuid_regs>> answers_;
 };
 cpuid_answers& current_cpuid_answers();
 
