@@ -16,7 +16,7 @@ namespace wafertop::test {
 namespace {
 
 struct hybrid_report {
-  const char* dump;
+  const char* dump;                 // in the shared fixtures, or "data:" + a dump of tests/data
   std::vector<std::size_t> starts;  // blocks of other kinds of core
   std::map<std::string, std::string> lines;
 };
@@ -29,15 +29,23 @@ class HybridReport : public testing::TestWithParam<hybrid_report> {};
 
 TEST_P(HybridReport, EveryLineWhereverTheProgramStarts) {
   const hybrid_report& r = GetParam();
-  WAFERTOP_REQUIRE_FIXTURE(path, r.dump);
+  const std::string name = r.dump;
+  std::string path;
+  if (name.rfind("data:", 0) == 0) {
+    path = test_data(name.substr(5));
+  } else {
+    WAFERTOP_REQUIRE_FIXTURE(shared, name);
+    path = shared;
+  }
   const process_result report = replay({path});
   ASSERT_EQ(report.status, 0) << report.err;
   EXPECT_EQ(report_values(report.out), r.lines);
   const std::string dump = read_file(path);
   for (const std::size_t start : r.starts) {
     SCOPED_TRACE("starting on block " + std::to_string(start));
-    const auto moved = std::filesystem::temp_directory_path() /
-                       ("wafertop-hybrid-" + std::to_string(start) + "-" + r.dump);
+    const auto moved =
+        std::filesystem::temp_directory_path() / ("wafertop-hybrid-" + std::to_string(start) + "-" +
+                                                  std::filesystem::path(path).filename().string());
     std::ofstream(moved, std::ios::binary) << dump_starting_at(dump, start);
     const process_result again = replay({moved.string()});
     const process_result json = replay({moved.string(), "--json"});
@@ -51,7 +59,22 @@ TEST_P(HybridReport, EveryLineWhereverTheProgramStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dumps, HybridReport,
-    testing::Values(hybrid_report{"intel-core-i9-12900k.dump",
+    testing::Values(hybrid_report{"data:intel-hybrid-2p4e.dump",
+                                  {4, 7},  // E-cores
+                                  {{"Name:", "Hand-written Intel(R) hybrid 2P+4E"},
+                                   {"Microarchitecture:", "Alder Lake"},
+                                   {"Technology:", "7nm"},
+                                   {"Max Frequency:", "5.000 GHz"},
+                                   {"Cores:", "6 cores (2P + 4E, 8 threads)"},
+                                   {"AVX:", "AVX,AVX2"},
+                                   {"FMA:", "FMA3"},
+                                   {"L1i Size:", "32KB + 64KB (320KB Total)"},
+                                   {"L1d Size:", "48KB + 32KB (224KB Total)"},
+                                   {"L2 Size:", "1.25MB + 2MB (4.5MB Total)"},
+                                   {"L3 Size:", "12MB"},
+                                   // 2 x 5.0 GHz x 2 units x 2 (FMA) x 8 + 4 x 3.8 GHz x 1 x 2 x 8
+                                   {"Peak Performance:", "563.20 GFLOP/s"}}},
+                    hybrid_report{"intel-core-i9-12900k.dump",
                                   {16},  // an E-core
                                   {{"Name:", "12th Gen Intel(R) Core(TM) i9-12900K"},
                                    {"Microarchitecture:", "Alder Lake"},
