@@ -147,7 +147,7 @@ struct cpu_record {
   feature_flags features;
   int64_t peak_flops = -1;
   std::string name;
-  uint32_t signature = 0;  // CPUID.1:EAX (stepping, model, family); 0 without leaf 1
+  uint32_t signature = 0;  // CPUID.1:EAX (stepping, model, family), as the uarch lookup read it
   uint32_t max_std_level = 0;
   uint32_t max_ext_level = 0;
   bool topology_extensions = false;

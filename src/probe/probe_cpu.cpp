@@ -49,7 +49,6 @@ void probe_features(cpu_record& cpu) {
   feature_flags& f = cpu.features;
   if (cpu.max_std_level >= 1) {
     const cpuid_regs r = cpuid_query(1, 0);
-    cpu.signature = r.eax;
     f.sse = bit(r.edx, 25);   // CPUID.1:EDX[25]
     f.avx = bit(r.ecx, 28);   // CPUID.1:ECX[28]
     f.fma3 = bit(r.ecx, 12);  // CPUID.1:ECX[12]
@@ -123,8 +122,10 @@ std::optional<cpu_record> probe_cpu() {
   const signature_table table =
       cpu.vendor == VENDOR_INTEL ? SIGNATURE_TABLE_INTEL : SIGNATURE_TABLE_AMD;
   // The signature is CPUID.1:EAX; when the feature probe has read leaf 1, the
-  // gateway answers from that execution.
-  cpu.uarch = identify_uarch(table, cpuid_query(1, 0).eax);
+  // gateway answers from that execution. The lookup and every output read it
+  // from the record.
+  cpu.signature = cpuid_query(1, 0).eax;
+  cpu.uarch = identify_uarch(table, cpu.signature);
   cpu.frequency = probe_frequency(cpu);
   std::optional<cache_record> cach = probe_caches(cpu);
   // Without a cache record the topology probe still runs (and reports what it
