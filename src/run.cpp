@@ -98,7 +98,7 @@ int run_program(int argc, char** argv) {
   set_verbosity(options->verbose_flag);
   std::optional<cpu_record> cpu = probe_cpu();
   if (!cpu) return 1;
-  report_unavailable_processors();
+  report_unavailable_processors(cpu->topology.logical_total);
   if (options->debug_flag) {
     print_version();
     print_debug_report(*cpu);

@@ -2,12 +2,10 @@
 
 #include "cli/diagnostics.hpp"
 #include "platform/platform.hpp"
-#include "probe/binding.hpp"
 
 namespace wafertop {
 
-void report_unavailable_processors() {
-  const int32_t available = logical_processor_total();
+void report_unavailable_processors(int32_t available) {
   if (available <= 0) return;  // the topology probe reports that itself
   const int32_t online = current_platform().online_processor_count();
   if (available >= online) return;

@@ -49,7 +49,7 @@ std::string unavailable_line(std::size_t blocks, std::optional<int32_t> online) 
   m.options().online_processors = online;
   m.install();
   stream_capture streams;
-  report_unavailable_processors();
+  report_unavailable_processors(static_cast<int32_t>(blocks));
   EXPECT_EQ(streams.out(), "");
   return streams.err();
 }
