@@ -17,10 +17,6 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 // Reads "0x" and min_digits to 8 hex digits from the front of s.
 bool take_hex(std::string_view& s, uint32_t& value, std::size_t min_digits) {
   if (s.size() < 3 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
@@ -96,7 +92,7 @@ bool dump_parser::feed(std::string_view piece) {
 bool dump_parser::take_line(std::string_view text) {
   ++line_no_;
   const std::string_view line = trim(text);
-  if (starts_with(line, "0x") || starts_with(line, "0X")) {
+  if (line.starts_with("0x") || line.starts_with("0X")) {
     cpuid_row row;
     if (!parse_row(line, row))
       return fail("malformed CPUID row at line " + std::to_string(line_no_));
@@ -105,7 +101,7 @@ bool dump_parser::take_line(std::string_view text) {
     ++row_count_;
     return true;
   }
-  if (starts_with(line, "CPU ") || starts_with(line, "CPU\t")) return open_block(line);
+  if (line.starts_with("CPU ") || line.starts_with("CPU\t")) return open_block(line);
   return true;
 }
 

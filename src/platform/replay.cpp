@@ -18,10 +18,6 @@ bool parse_number(std::string_view text, int32_t lo, int32_t hi, int32_t& value)
   return ec == std::errc() && ptr == text.data() + text.size() && value >= lo && value <= hi;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 struct number_option {
   std::string_view name;  // "--columns"
   int32_t lo;
@@ -66,7 +62,7 @@ bool take_number_option(const number_option& opt, int argc, char** argv, int& i,
 
 const number_option* find_number_option(std::string_view arg) {
   for (const number_option& opt : NUMBER_OPTIONS)
-    if (arg == opt.name || (starts_with(arg, opt.name) && arg[opt.name.size()] == '=')) return &opt;
+    if (arg == opt.name || (arg.starts_with(opt.name) && arg[opt.name.size()] == '=')) return &opt;
   return nullptr;
 }
 
@@ -77,7 +73,7 @@ std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::s
   int i = 1;
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (!starts_with(arg, "--")) break;
+    if (!arg.starts_with("--")) break;
     if (arg == "--help" || arg == "--version") {
       inv.action = arg == "--help" ? replay_action::help : replay_action::version;
       return inv;
