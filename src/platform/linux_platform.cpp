@@ -57,7 +57,10 @@ std::vector<std::size_t> affinity_cpus() {
 }
 
 // The CPUs online in the system: the kernel's list, or what the C library
-// counts when the list cannot be read.
+// counts when the list cannot be read. Every run reads this one short file, so
+// it is one open and one read here: the general file reader (its stat calls,
+// piece buffer and the filesystem library it links in) made the whole report
+// 5 to 15% slower.
 int32_t online_cpu_count() {
   const int fd = ::open("/sys/devices/system/cpu/online", O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
