@@ -52,9 +52,7 @@ TEST_P(PublishedFacts, TopologyAndCaches) {
   // The KVM guest dump also lives in tests/data.
   if (path.empty() && std::filesystem::exists(test::test_data(f.dump)))
     path = test::test_data(f.dump);
-  if (path.empty())
-    GTEST_SKIP() << "fixture " << f.dump << " not found in " WAFERTOP_FIXTURES_DIR
-                 << " (set WAFERTOP_FIXTURES_DIR)";
+  if (path.empty()) WAFERTOP_FIXTURE_MISSING(f.dump);
   replay_invocation inv;
   inv.dump_path = path;
   std::string error;

@@ -29,14 +29,7 @@ class HybridReport : public testing::TestWithParam<hybrid_report> {};
 
 TEST_P(HybridReport, EveryLineWhereverTheProgramStarts) {
   const hybrid_report& r = GetParam();
-  const std::string name = r.dump;
-  std::string path;
-  if (name.rfind("data:", 0) == 0) {
-    path = test_data(name.substr(5));
-  } else {
-    WAFERTOP_REQUIRE_FIXTURE(shared, name);
-    path = shared;
-  }
+  WAFERTOP_REQUIRE_DUMP(path, std::string(r.dump));
   const process_result report = replay({path});
   ASSERT_EQ(report.status, 0) << report.err;
   EXPECT_EQ(report_values(report.out), r.lines);

@@ -23,11 +23,9 @@ std::string epyc() {
 // Every dump there is: the shared fixtures (when present) and our own.
 std::vector<std::string> every_dump() {
   std::vector<std::string> dumps;
-  for (const char* dir : {WAFERTOP_FIXTURES_DIR, WAFERTOP_TEST_DATA_DIR}) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-      if (entry.path().extension() == ".dump") dumps.push_back(entry.path().string());
-  }
+  for (const char* dir : {WAFERTOP_FIXTURES_DIR, WAFERTOP_TEST_DATA_DIR})
+    for (const std::filesystem::path& path : dumps_in(dir))
+      dumps.push_back(path.string());
   std::sort(dumps.begin(), dumps.end());
   return dumps;
 }

@@ -19,16 +19,6 @@ std::string save(const std::string& name, const std::string& text) {
   return path.string();
 }
 
-// Every dump in a folder, in name order; none when the folder is absent.
-std::vector<std::filesystem::path> dumps_in(const std::string& folder) {
-  std::vector<std::filesystem::path> found;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".dump") found.push_back(entry.path());
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 void expect_same_run(const process_result& replayed, const process_result& original,
                      const std::string& what) {
   EXPECT_EQ(replayed.status, original.status) << what;

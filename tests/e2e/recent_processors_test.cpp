@@ -44,14 +44,7 @@ class RecentProcessor : public testing::TestWithParam<recent_dump> {};
 
 TEST_P(RecentProcessor, NamedWithoutInternalError) {
   const recent_dump& d = GetParam();
-  const std::string name = d.dump;
-  std::string dump;
-  if (name.rfind("data:", 0) == 0) {
-    dump = test_data(name.substr(5));
-  } else {
-    WAFERTOP_REQUIRE_FIXTURE(shared, name);
-    dump = shared;
-  }
+  WAFERTOP_REQUIRE_DUMP(dump, std::string(d.dump));
   const process_result r = replay({dump});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");

@@ -40,13 +40,9 @@ std::vector<whole_report_case> recorded_dumps() {
   std::vector<whole_report_case> cases;
   // Our own dumps first, so that one also present in the shared folder is
   // compared once, from tests/data.
-  for (const char* dir : {WAFERTOP_TEST_DATA_DIR, WAFERTOP_FIXTURES_DIR}) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      if (entry.path().extension() != ".dump") continue;
-      cases.push_back({entry.path().stem().string(), entry.path().string()});
-    }
-  }
+  for (const char* dir : {WAFERTOP_TEST_DATA_DIR, WAFERTOP_FIXTURES_DIR})
+    for (const std::filesystem::path& path : dumps_in(dir))
+      cases.push_back({path.stem().string(), path.string()});
   std::stable_sort(cases.begin(), cases.end(),
                    [](const auto& a, const auto& b) { return a.stem < b.stem; });
   cases.erase(std::unique(cases.begin(), cases.end(),

@@ -137,4 +137,17 @@ std::string test_data(const std::string& name) {
   return (std::filesystem::path(WAFERTOP_TEST_DATA_DIR) / name).string();
 }
 
+std::string dump_named(const std::string& name) {
+  return name.starts_with("data:") ? test_data(name.substr(5)) : fixture(name);
+}
+
+std::vector<std::filesystem::path> dumps_in(const std::string& folder) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".dump") found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 }  // namespace wafertop::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,11 +53,23 @@ process_result replay(const std::vector<std::string>& args,
 std::string fixture(const std::string& name);
 // A dump of our own under tests/data.
 std::string test_data(const std::string& name);
+// A dump by name: "data:NAME" is ours under tests/data, any other name a shared
+// fixture ("" when that folder is absent).
+std::string dump_named(const std::string& name);
+// The dumps (*.dump) of a folder, in name order; none when it is absent.
+std::vector<std::filesystem::path> dumps_in(const std::string& folder);
 
 }  // namespace wafertop::test
 
-#define WAFERTOP_REQUIRE_FIXTURE(var, name)                                      \
-  const std::string var = ::wafertop::test::fixture(name);                       \
-  if (var.empty())                                                               \
+#define WAFERTOP_FIXTURE_MISSING(name)                                           \
   GTEST_SKIP() << "fixture " << (name) << " not found in " WAFERTOP_FIXTURES_DIR \
                << " (set WAFERTOP_FIXTURES_DIR)"
+
+#define WAFERTOP_REQUIRE_FIXTURE(var, name)                \
+  const std::string var = ::wafertop::test::fixture(name); \
+  if (var.empty()) WAFERTOP_FIXTURE_MISSING(name)
+
+// The same for a dump_named() name.
+#define WAFERTOP_REQUIRE_DUMP(var, name)                      \
+  const std::string var = ::wafertop::test::dump_named(name); \
+  if (var.empty()) WAFERTOP_FIXTURE_MISSING(name)
