@@ -43,13 +43,16 @@ trap cleanup EXIT
 
 # run SIDE NAME COMMAND...: standard output, standard error and the status of
 # COMMAND (under Wine for SIDE win) into $scratch/NAME.SIDE.{out,err,rc}, with
-# standard output redirected to a file as a user would redirect it.
+# standard output redirected to a file as a user would redirect it. Started
+# through the command in the array `pinned` when it is set (taskset).
+pinned=()
 run() {
   local side=$1 name=$2
   shift 2
   local launcher=()
   [[ $side == win ]] && launcher=(timeout 120 "$wine")
-  "${launcher[@]}" "$@" >"$scratch/$name.$side.out" 2>"$scratch/$name.$side.err" </dev/null
+  "${pinned[@]}" "${launcher[@]}" "$@" >"$scratch/$name.$side.out" \
+    2>"$scratch/$name.$side.err" </dev/null
   echo $? >"$scratch/$name.$side.rc"
 }
 
@@ -173,6 +176,30 @@ grep -qx "wafertop v0.99 (Windows x86_64 build)" "$scratch/debug.win.out.txt" ||
 run win raw "$exe" --raw
 run linux raw "$linux_build/wafertop" --raw
 expect_same raw
+
+# The machine's summary: Wine describes one processor group whose active mask
+# holds every processor, and gives the process the Linux affinity as its
+# affinity mask, so the Windows build counts, binds to and reports the same
+# processors as the Linux build, with a launcher's affinity too (both then say
+# how many of the online processors they reach).
+run win json "$exe" --json
+run linux json "$linux_build/wafertop" --json
+expect_same json
+if command -v taskset >/dev/null && taskset -c 0-2 true 2>/dev/null; then
+  pinned=(taskset -c 0-2)
+  for option in --json --raw; do
+    run win "pinned$option" "$exe" "$option"
+    run linux "pinned$option" "$linux_build/wafertop" "$option"
+    expect_same "pinned$option"
+  done
+  pinned=()
+  # Three processors bound, each in turn.
+  checks=$((checks + 1))
+  [[ $(grep -c '^CPU [0-9]*:$' "$scratch/pinned--raw.win.out.txt") == 3 ]] ||
+    fail "pinned--raw: not three processors dumped"
+else
+  echo "windows smoke test: processors 0 to 2 cannot be set apart here, affinity checks skipped"
+fi
 
 # A recorded processor through the whole program, compiled by each compiler
 # and run on each system: the same bytes (formats, cuts, colours, errors).
