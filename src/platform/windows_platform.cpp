@@ -38,6 +38,9 @@ class windows_platform final : public platform {
   // process's affinity mask, so none is ever left out.
   int32_t online_processor_count() override { return count_; }
 
+  // Windows has no switch of its own for this that a program can read.
+  bool smt_switched_off() override { return false; }
+
   // Only bit i of the mask is set, so processors 0..63 can be reached.
   bool bind_to_processor(int32_t i) override {
     if (i < 0 || i >= count_ || i >= AFFINITY_MASK_BITS) return false;
