@@ -21,6 +21,7 @@ class recording_platform final : public platform {
   }
   int32_t logical_processor_count() override { return inner_->logical_processor_count(); }
   int32_t online_processor_count() override { return inner_->online_processor_count(); }
+  bool smt_switched_off() override { return inner_->smt_switched_off(); }
   bool bind_to_processor(int32_t i) override {
     trace_.ops.push_back({1, static_cast<uint32_t>(i), 0, current_});
     ++trace_.bind_count;

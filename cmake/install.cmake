@@ -4,10 +4,39 @@ include(GNUInstallDirs)
 
 install(TARGETS wafertop wafertop-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+set(CPACK_PACKAGE_CONTACT "wafertop developers <maintainers@wafertop.invalid>")
+
 if(NOT WIN32)
+  # Manual pages and the changelog are installed compressed, as Debian keeps them.
+  find_program(WAFERTOP_GZIP gzip REQUIRED)
+  set(WAFERTOP_GZIPPED_DIR ${CMAKE_BINARY_DIR}/gzipped)
+  set(WAFERTOP_GZIPPED)
+  # wafertop_gzip(SOURCE NAME): SOURCE compressed into gzipped/NAME.gz, with no
+  # name or time stamp inside, so the same sources give the same bytes.
+  function(wafertop_gzip source name)
+    set(plain ${WAFERTOP_GZIPPED_DIR}/${name})
+    add_custom_command(OUTPUT ${plain}.gz
+                       COMMAND ${CMAKE_COMMAND} -E copy ${source} ${plain}
+                       COMMAND ${WAFERTOP_GZIP} -9nf ${plain}
+                       DEPENDS ${source} VERBATIM)
+    set(WAFERTOP_GZIPPED ${WAFERTOP_GZIPPED} ${plain}.gz PARENT_SCOPE)
+  endfunction()
+
   configure_file(${CMAKE_SOURCE_DIR}/doc/wafertop.1.in ${CMAKE_BINARY_DIR}/doc/wafertop.1 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/doc/wafertop.1 ${CMAKE_SOURCE_DIR}/doc/wafertop-replay.1
+  configure_file(${CMAKE_SOURCE_DIR}/doc/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+  wafertop_gzip(${CMAKE_BINARY_DIR}/doc/wafertop.1 wafertop.1)
+  wafertop_gzip(${CMAKE_SOURCE_DIR}/doc/wafertop-replay.1 wafertop-replay.1)
+  wafertop_gzip(${CMAKE_BINARY_DIR}/doc/changelog changelog)
+  add_custom_target(wafertop_gzipped ALL DEPENDS ${WAFERTOP_GZIPPED})
+
+  install(FILES ${WAFERTOP_GZIPPED_DIR}/wafertop.1.gz ${WAFERTOP_GZIPPED_DIR}/wafertop-replay.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${WAFERTOP_GZIPPED_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/doc/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(WAFERTOP_STATIC)
+    install(FILES ${CMAKE_SOURCE_DIR}/doc/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME wafertop)
+  endif()
   # bash-completion loads a command's completion from a file of its name.
   foreach(command wafertop wafertop-replay)
     install(FILES ${CMAKE_SOURCE_DIR}/completion/wafertop.bash
@@ -17,14 +46,13 @@ endif()
 
 set(CPACK_PACKAGE_NAME wafertop)
 set(CPACK_PACKAGE_VENDOR "wafertop developers")
-set(CPACK_PACKAGE_CONTACT "wafertop developers <maintainers@wafertop.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "shows what the x86-64 processor is, beside its vendor's logo")
 set(CPACK_PACKAGE_DESCRIPTION
-    "wafertop identifies the x86-64 processor through CPUID and prints its name,\n\
-microarchitecture, frequency, cores, caches, vector units and a peak-performance\n\
-estimate beside an ASCII-art logo of the vendor. wafertop-replay runs the same\n\
-report on a recorded CPUID dump.")
+    "wafertop identifies the x86-64 processor through CPUID and prints its\n\
+name, microarchitecture, frequency, cores, caches, vector units and a\n\
+peak-performance estimate beside an ASCII-art logo of the vendor.\n\
+wafertop-replay runs the same report on a recorded CPUID dump.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -58,14 +58,21 @@ _wafertop() {
   _wafertop_complete_word "$_wafertop_cur" "$_wafertop_prev"
 }
 
-# wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP [OPTION]...
+# wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] [--smt-off] [--]
+#                 DUMP [OPTION]...
 _wafertop_replay() {
   COMPREPLY=()
   _wafertop_current_words
-  local i dump_seen=0
+  local i dump_seen=0 options_ended=0
   for ((i = 1; i < COMP_CWORD; i++)); do
+    if ((options_ended)); then
+      dump_seen=1
+      break
+    fi
     case ${COMP_WORDS[i]} in
-      --columns | --refuse-bind | --online | = | --columns=* | --refuse-bind=* | --online=* | --vt) ;;
+      --columns | --refuse-bind | --online | = | --columns=* | --refuse-bind=* | --online=* | --vt | \
+        --smt-off) ;;
+      --) options_ended=1 ;;
       *)
         # "--columns" "=" "N" is three words when '=' breaks words, and
         # "--columns" "N" two.
@@ -83,13 +90,17 @@ _wafertop_replay() {
   elif [[ $_wafertop_prev == --columns || $_wafertop_prev == --refuse-bind ||
     $_wafertop_prev == --online ]]; then
     return  # a number
-  elif [[ $_wafertop_cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--columns= --vt --refuse-bind= --online= --help --version" -- "$_wafertop_cur"))
+  elif [[ $_wafertop_cur == -* ]] && ((!options_ended)); then
+    COMPREPLY=($(compgen -W "--columns= --vt --refuse-bind= --online= --smt-off -- --help --version" \
+      -- "$_wafertop_cur"))
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
   else
+    # Only the dump is a file name: bash then quotes what it inserts and marks
+    # folders. Options are inserted as they stand ("--online=", not "--online\=").
+    compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -- "$_wafertop_cur")
   fi
 }
 
 complete -F _wafertop wafertop
-complete -o filenames -F _wafertop_replay wafertop-replay
+complete -F _wafertop_replay wafertop-replay

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/cpu_list.hpp"
 #include "platform/platform.hpp"
+#include "platform/smt_state.hpp"
 #include "platform/x86_cpuid.hpp"
 
 // The hardware platform on Linux: the cpuid instruction, the CPUs of the
@@ -56,23 +58,36 @@ std::vector<std::size_t> affinity_cpus() {
   return cpus;
 }
 
+// The bytes of a short kernel file, read with one open and one read into
+// `text`; nothing when it cannot be read or fills the buffer.
+template <std::size_t N>
+std::optional<std::string_view> read_short_file(const char* path, char (&text)[N]) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const ssize_t n = ::read(fd, text, N);
+  ::close(fd);
+  if (n <= 0 || static_cast<std::size_t>(n) >= N) return std::nullopt;
+  return std::string_view(text, static_cast<std::size_t>(n));
+}
+
 // The CPUs online in the system: the kernel's list, or what the C library
 // counts when the list cannot be read. Every run reads this one short file, so
 // it is one open and one read here: the general file reader (its stat calls,
 // piece buffer and the filesystem library it links in) made the whole report
 // 5 to 15% slower.
 int32_t online_cpu_count() {
-  const int fd = ::open("/sys/devices/system/cpu/online", O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    char text[4096];
-    const ssize_t n = ::read(fd, text, sizeof text);
-    ::close(fd);
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof text)
-      if (const auto count = count_cpu_list(std::string_view(text, static_cast<std::size_t>(n))))
-        return *count;
-  }
+  char text[4096];
+  if (const auto list = read_short_file("/sys/devices/system/cpu/online", text))
+    if (const auto count = count_cpu_list(*list)) return *count;
   const long count = sysconf(_SC_NPROCESSORS_ONLN);
   return count > 0 && count <= INT32_MAX ? static_cast<int32_t>(count) : 0;
+}
+
+// Older kernels have no such file; SMT then counts as not switched off.
+bool smt_active_off() {
+  char text[16];
+  const auto contents = read_short_file("/sys/devices/system/cpu/smt/active", text);
+  return contents && smt_active_file_says_off(*contents);
 }
 
 class linux_platform final : public platform {
@@ -86,6 +101,8 @@ class linux_platform final : public platform {
   int32_t logical_processor_count() override { return static_cast<int32_t>(cpus_.size()); }
 
   int32_t online_processor_count() override { return online_cpu_count(); }
+
+  bool smt_switched_off() override { return smt_active_off(); }
 
   bool bind_to_processor(int32_t i) override {
     if (i < 0 || static_cast<std::size_t>(i) >= cpus_.size()) return false;

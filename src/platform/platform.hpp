@@ -35,6 +35,10 @@ class platform {
   // Logical processors online in the whole system, of which the process may be
   // allowed only some (an affinity mask, a cpuset); 0 when it cannot be read.
   virtual int32_t online_processor_count() = 0;
+  // Whether the operating system has switched simultaneous multithreading off,
+  // leaving one logical processor of each core online while CPUID still
+  // describes the cores' threads; false when that is not known.
+  virtual bool smt_switched_off() = 0;
   // Restricts the process to processor i; false when refused or out of range.
   virtual bool bind_to_processor(int32_t i) = 0;
   // The visible size of the terminal on standard output, if it can be read.

@@ -74,12 +74,18 @@ std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::s
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (!arg.starts_with("--")) break;
+    if (arg == "--") {  // the end of the options: DUMP follows, whatever it looks like
+      ++i;
+      break;
+    }
     if (arg == "--help" || arg == "--version") {
       inv.action = arg == "--help" ? replay_action::help : replay_action::version;
       return inv;
     }
     if (arg == "--vt") {
       inv.options.escape_processing = true;
+    } else if (arg == "--smt-off") {
+      inv.options.smt_off = true;
     } else if (const number_option* opt = find_number_option(arg)) {
       if (!take_number_option(*opt, argc, argv, i, inv.options, error)) return std::nullopt;
     } else {
@@ -107,6 +113,8 @@ void print_replay_help() {
       "  --refuse-bind=K  binding to logical processor K fails\n"
       "  --online=N       the system has N logical processors online, of which only the\n"
       "                   dump's blocks are available to the process\n"
+      "  --smt-off        the operating system has switched SMT off (Linux 'nosmt')\n"
+      "  --               the end of these options: DUMP follows\n"
       "  --help           print this help and exit\n"
       "  --version        print the version line and exit\n");
 }

@@ -7,11 +7,13 @@
 
 #include "platform/table_platform.hpp"
 
-// wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP [OPTION]...
+// wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] [--smt-off] [--]
+//                 DUMP [OPTION]...
 namespace wafertop {
 
 inline constexpr const char* REPLAY_USAGE =
-    "usage: wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP [OPTION]...";
+    "usage: wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] [--smt-off] [--] "
+    "DUMP [OPTION]...";
 
 enum class replay_action { run, help, version };
 

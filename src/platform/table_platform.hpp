@@ -43,6 +43,8 @@ struct table_platform_options {
   std::set<int32_t> refused_bindings;
   // Logical processors online in the system; none: as many as there are tables.
   std::optional<int32_t> online_processors;
+  // The operating system has switched SMT off.
+  bool smt_off = false;
   // When set, every leaf ignores the subleaf (answers its subleaf-0 row), as some
   // hypervisors do.
   bool ignore_subleaf = false;
@@ -63,6 +65,7 @@ class table_platform final : public platform {
   cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override;
   int32_t logical_processor_count() override;
   int32_t online_processor_count() override;
+  bool smt_switched_off() override { return options_.smt_off; }
   bool bind_to_processor(int32_t i) override;
   std::optional<terminal_size> get_terminal_size() override { return options_.terminal; }
   bool enable_escape_processing() override { return options_.escape_processing; }

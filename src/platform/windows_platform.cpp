@@ -129,6 +129,9 @@ class windows_platform final : public platform {
   }
   int32_t online_processor_count() override { return numbering_.online; }
 
+  // Windows has no switch of its own for this that a program can read.
+  bool smt_switched_off() override { return false; }
+
   // Only the current thread is moved: the program runs on this one thread, and
   // a thread, unlike a process, can be moved to another group. Its first
   // affinity is not restored: it ends with the process, and no other program

@@ -19,11 +19,42 @@ std::string& remove_all_occurrences(std::string& text, std::string_view pattern)
   return text;
 }
 
+namespace {
+
+// The three texts every short name loses, in this order.
+std::string& remove_filler_words(std::string& name) {
+  remove_all_occurrences(name, " CPU");
+  remove_all_occurrences(name, " Dual");
+  return remove_all_occurrences(name, " 0");
+}
+
+// Brand strings without a frequency ("12th Gen Intel(R) Core(TM) i9-12900K",
+// "Intel(R) N100", every Core since the 12th generation): "Intel" and what
+// follows the mark, without the trademark signs, runs of spaces and trailing
+// spaces.
+std::string shorten_without_frequency(std::string_view after_mark) {
+  std::string rest(after_mark);
+  remove_all_occurrences(rest, "(R)");
+  remove_all_occurrences(rest, "(TM)");
+  std::string shortened = "Intel";
+  for (const char c : rest)
+    if (c != ' ' || shortened.back() != ' ') shortened += c;
+  while (shortened.back() == ' ')
+    shortened.pop_back();
+  return remove_filler_words(shortened);
+}
+
+}  // namespace
+
 bool abbreviate_intel_name(std::string& name) {
   constexpr std::string_view MARK = "Intel(R)";
   const std::size_t mark = name.find(MARK);
   if (mark == std::string::npos) return false;
   const std::size_t model = mark + MARK.size();
+  if (name.find('@') == std::string::npos && name.find("GHz") == std::string::npos) {
+    name = shorten_without_frequency(std::string_view(name).substr(model));
+    return true;
+  }
   const std::size_t open = name.find('(', model);
   if (open == std::string::npos) return false;
   const std::size_t close = name.find(')', open);
@@ -41,9 +72,7 @@ bool abbreviate_intel_name(std::string& name) {
   shortened.append(name, model, open - model);
   shortened += ' ';
   if (at > rest) shortened.append(name, rest, at - rest - 1);
-  remove_all_occurrences(shortened, " CPU");
-  remove_all_occurrences(shortened, " Dual");
-  remove_all_occurrences(shortened, " 0");
+  remove_filler_words(shortened);
   name = std::move(shortened);
   return true;
 }

@@ -19,9 +19,11 @@ std::string get_abbreviated_cpu_name(const cpu_record& cpu);
 // The same without a diagnostic: nothing when an Intel name cannot be shortened.
 std::optional<std::string> short_cpu_name(const cpu_record& cpu);
 
-// "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz" becomes "Intel Core i7-4790K".
-// Returns false, leaving the name as it was, when the name lacks "Intel(R)", a
-// "(" after it, a ")" after that or an "@" after that.
+// "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz" becomes "Intel Core i7-4790K",
+// and a name with neither "@" nor "GHz", "12th Gen Intel(R) Core(TM) i9-12900K",
+// becomes "Intel Core i9-12900K". Returns false, leaving the name as it was,
+// when the name lacks "Intel(R)", or has a frequency but no "(" after the mark,
+// no ")" after that or no "@" after that.
 bool abbreviate_intel_name(std::string& name);
 
 // Removes every occurrence of the pattern, looked for in the text as it stood

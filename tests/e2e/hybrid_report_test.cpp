@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     Dumps, HybridReport,
     testing::Values(hybrid_report{"data:intel-hybrid-2p4e.dump",
                                   {4, 7},  // E-cores
-                                  {{"Name:", "Hand-written Intel(R) hybrid 2P+4E"},
+                                  {{"Name:", "Intel hybrid 2P+4E"},
                                    {"Microarchitecture:", "Alder Lake"},
                                    {"Technology:", "7nm"},
                                    {"Max Frequency:", "5.000 GHz"},
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Peak Performance:", "563.20 GFLOP/s"}}},
                     hybrid_report{"intel-core-i9-12900k.dump",
                                   {16},  // an E-core
-                                  {{"Name:", "12th Gen Intel(R) Core(TM) i9-12900K"},
+                                  {{"Name:", "Intel Core i9-12900K"},
                                    {"Microarchitecture:", "Alder Lake"},
                                    {"Technology:", "7nm"},
                                    {"Max Frequency:", "5.200 GHz"},
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Peak Performance:", "1.83 TFLOP/s"}}},
                     hybrid_report{"intel-core-ultra-7-155h.dump",
                                   {2, 20},  // an E-core, a low-power E-core (no L3 of its own)
-                                  {{"Name:", "Intel(R) Core(TM) Ultra 7 155H"},
+                                  {{"Name:", "Intel Core Ultra 7 155H"},
                                    {"Microarchitecture:", "Meteor Lake"},
                                    {"Technology:", "4nm"},
                                    {"Max Frequency:", "4.800 GHz"},

@@ -89,11 +89,11 @@ TEST(ReplayTool, DashReadsStandardInput) {
 TEST(ReplayTool, HelpAndVersion) {
   const process_result help = replay({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind(
-                "usage: wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] DUMP "
-                "[OPTION]...\n",
-                0),
-            0u);
+  EXPECT_EQ(
+      help.out.rfind("usage: wafertop-replay [--columns=N] [--vt] [--refuse-bind=K] [--online=N] "
+                     "[--smt-off] [--] DUMP [OPTION]...\n",
+                     0),
+      0u);
   EXPECT_NE(help.out.find("  --version "), std::string::npos);
   EXPECT_EQ(help.err, "");
   const process_result version = replay({"--vt", "--version"});
@@ -126,6 +126,17 @@ TEST(ReplayTool, UnsupportedVendorEndsWithStatusOne) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "[ERROR]: Unknown CPU vendor: CentaurHauls\n");
+}
+
+TEST(ReplayTool, DoubleDashEndsTheToolsOptions) {
+  const std::string dump = test_data("amd-epyc-milan-kvm-15vcpu.dump");
+  const process_result plain = replay({"--columns=80", dump, "--debug"});
+  const process_result ended = replay({"--columns=80", "--", dump, "--debug"});
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.out, plain.out);
+  EXPECT_EQ(ended.err, plain.err);
+  EXPECT_EQ(reason(replay({"--", "--columns=80"})),
+            "cannot read '--columns=80': No such file or directory\n");
 }
 
 TEST(ReplayTool, ProgramOptionsFollowTheDump) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build tree, unpacks it into a scratch root
-# (dpkg -x, no installation) and runs what it installed.
+# (dpkg -x, no installation) and runs what it installed. Where lintian is
+# installed, the package must pass it without an error.
 # Usage: package_test.sh CPACK BUILD_DIR VERSION EXPECTED_VERSION_LINE
 set -euo pipefail
 cpack=$1
@@ -31,7 +32,8 @@ deb=${debs[0]}
 root=$scratch/root
 dpkg -x "$deb" "$root"
 for f in usr/bin/wafertop usr/bin/wafertop-replay \
-  usr/share/man/man1/wafertop.1 usr/share/man/man1/wafertop-replay.1 \
+  usr/share/man/man1/wafertop.1.gz usr/share/man/man1/wafertop-replay.1.gz \
+  usr/share/doc/wafertop/copyright usr/share/doc/wafertop/changelog.gz \
   usr/share/bash-completion/completions/wafertop \
   usr/share/bash-completion/completions/wafertop-replay; do
   [[ -f $root/$f ]] || fail "package lacks /$f"
@@ -43,9 +45,14 @@ extra=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [[ -z $extra ]] || fail "package installs outside /usr: $extra"
 
 # The manual page carries the version and the addresses, not placeholders.
-man=$root/usr/share/man/man1/wafertop.1
+man=$scratch/wafertop.1
+gzip -dc "$root/usr/share/man/man1/wafertop.1.gz" >"$man" || fail "manual page is no gzip file"
 grep -q "^\.TH WAFERTOP 1 .*\"wafertop $version\"" "$man" || fail "manual page without the version"
 ! grep -n '@[A-Z_]*@' "$man" || fail "manual page has unreplaced placeholders"
+
+# The changelog's latest entry is this version's.
+head=$(gzip -dc "$root/usr/share/doc/wafertop/changelog.gz" | head -1)
+[[ $head == "wafertop ($version) "* ]] || fail "changelog starts with [$head]"
 
 # The installed program runs from where the package put it.
 out=$("$root/usr/bin/wafertop" --version) || fail "wafertop --version exited with $?"
@@ -56,4 +63,15 @@ err=$("$root/usr/bin/wafertop-replay" 2>&1 >/dev/null) || status=$?
 [[ $status -eq 2 && $err == wafertop-replay:* ]] ||
   fail "wafertop-replay without a dump: status $status, [$err]"
 
-echo "package: $(basename "$deb") builds, unpacks and runs"
+lint=skipped
+if command -v lintian >/dev/null; then
+  lintian_status=0
+  lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+  if [[ $lintian_status -ne 0 ]] || grep -q '^E:' "$scratch/lintian.log"; then
+    cat "$scratch/lintian.log"
+    fail "lintian: status $lintian_status"
+  fi
+  lint=passed
+fi
+
+echo "package: $(basename "$deb") builds, unpacks and runs; lintian $lint"

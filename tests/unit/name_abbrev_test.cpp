@@ -37,8 +37,23 @@ TEST(AbbreviateIntelName, BrandStrings) {
       // Nothing between the family and the "@": only what comes before it.
       {"Intel(R) Xeon(R) @ 2.40GHz", "Intel Xeon "},
       {"Intel(R) Xeon(R) X@ 2.40GHz", "Intel Xeon "},
-      // Failures.
+      // Neither "@" nor "GHz": everything after the mark, without the trademark
+      // signs, runs of spaces or trailing spaces, then the three removals.
+      {"12th Gen Intel(R) Core(TM) i9-12900K", "Intel Core i9-12900K"},
+      {"Intel(R) Core(TM) Ultra 7 155H", "Intel Core Ultra 7 155H"},
+      {"Intel(R) Xeon(R) 6315P", "Intel Xeon 6315P"},
+      {"Intel(R) N100", "Intel N100"},
+      {"Intel(R) Xeon(R)  Platinum(TM)  8480+  ", "Intel Xeon Platinum 8480+"},
+      {"Intel(R) Celeron(R) CPU N3350 0", "Intel Celeron N3350"},
+      {"Intel(R) Pentium(R) Dual CPU E2180", "Intel Pentium E2180"},
+      {"Intel(R) (TM)(R) ", "Intel"},
+      {"Intel(R)", "Intel"},
+      // Failures. A frequency without "@" is no name to cut at; capitals and
+      // names without the mark are no Intel brand string.
       {"Intel(R) Pentium(R) 4 CPU 3.00GHz", std::nullopt},
+      {"Intel(R) Celeron(R) 2.00GHz CPU", std::nullopt},
+      {"INTEL(R) XEON(R) PLATINUM 8570", std::nullopt},
+      {"Intel Core i5-12400", std::nullopt},
       {"Unknown", std::nullopt},
       {"AMD Ryzen 7 5800X 8-Core Processor", std::nullopt},
       {"Intel(R) Core i7 @ 3.00GHz", std::nullopt},
@@ -112,8 +127,17 @@ TEST_F(CpuName, IntelNameIsShortenedLeavingTheRecordAlone) {
   EXPECT_EQ(capture.err(), "");
 }
 
+TEST_F(CpuName, NamesWithoutAFrequencyAreShortenedWithoutWarning) {
+  const cpu_record cpu = named(VENDOR_INTEL, "12th Gen Intel(R) Core(TM) i9-12900K");
+  stream_capture capture;
+  EXPECT_EQ(get_str_cpu_name(cpu, false), "Intel Core i9-12900K");
+  EXPECT_EQ(get_str_cpu_name(cpu, true), "12th Gen Intel(R) Core(TM) i9-12900K");
+  EXPECT_EQ(capture.err(), "");
+}
+
 TEST_F(CpuName, UnshortenableIntelNamesWarnOnlyWhenVerbose) {
-  for (const char* brand : {"Unknown", "Intel(R) Pentium(R) 4 CPU 3.00GHz"}) {
+  for (const char* brand :
+       {"Unknown", "Intel(R) Pentium(R) 4 CPU 3.00GHz", "INTEL(R) XEON(R) PLATINUM 8570"}) {
     cpu_record cpu = named(VENDOR_INTEL, brand);
     stream_capture capture;
     EXPECT_EQ(get_str_cpu_name(cpu, false), brand);

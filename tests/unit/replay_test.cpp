@@ -200,10 +200,43 @@ TEST(ReplayArgs, ValuesAfterASpaceHelpAndVersion) {
   }
 }
 
+TEST(ReplayArgs, SmtOffAndTheEndOfTheOptions) {
+  char arg0[] = "wafertop-replay", a1[] = "--smt-off", a2[] = "--", a3[] = "--odd.dump",
+       a4[] = "--raw";
+  char* argv[] = {arg0, a1, a2, a3, a4, nullptr};
+  std::string error;
+  auto inv = parse_replay_args(5, argv, error);
+  ASSERT_TRUE(inv) << error;
+  EXPECT_EQ(inv->action, replay_action::run);
+  EXPECT_TRUE(inv->options.smt_off);
+  EXPECT_EQ(inv->dump_path, "--odd.dump");
+  EXPECT_EQ(inv->first_program_arg, 4);
+
+  // After "--" even "--help" is the dump; "--" alone leaves no dump.
+  char help[] = "--help";
+  char* named_help[] = {arg0, a2, help, nullptr};
+  inv = parse_replay_args(3, named_help, error);
+  ASSERT_TRUE(inv) << error;
+  EXPECT_EQ(inv->action, replay_action::run);
+  EXPECT_EQ(inv->dump_path, "--help");
+  EXPECT_FALSE(inv->options.smt_off);
+  char* only_end[] = {arg0, a2, nullptr};
+  EXPECT_FALSE(parse_replay_args(2, only_end, error));
+  EXPECT_EQ(error, REPLAY_USAGE);
+}
+
 TEST(ReplayArgs, BadOptions) {
-  const char* cases[] = {"--columns=0", "--columns=-4",   "--columns=12x",
-                         "--columns=",  "--refuse-bind=", "--refuse-bind=-1",
-                         "--columns",   "--colour=3",     "--vt=1"};
+  const char* cases[] = {"--columns=0",
+                         "--columns=-4",
+                         "--columns=12x",
+                         "--columns=",
+                         "--refuse-bind=",
+                         "--refuse-bind=-1",
+                         "--columns",
+                         "--colour=3",
+                         "--vt=1",
+                         "--smt-off=1",
+                         "---"};
   for (const char* bad : cases) {
     char arg0[] = "wafertop-replay", dump[] = "cpu.dump";
     std::string opt = bad;
