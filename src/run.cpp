@@ -6,6 +6,7 @@
 #include "cli/diagnostics.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
+#include "estimate/peak.hpp"
 #include "probe/debug_report.hpp"
 #include "probe/probe_cpu.hpp"
 #include "probe/processor_set.hpp"
@@ -98,6 +99,7 @@ int run_program(int argc, char** argv) {
   set_verbosity(options->verbose_flag);
   std::optional<cpu_record> cpu = probe_cpu();
   if (!cpu) return 1;
+  fill_peak_estimate(*cpu);
   report_unavailable_processors(cpu->topology.logical_total);
   if (options->debug_flag) {
     print_version();

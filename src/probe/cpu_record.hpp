@@ -145,7 +145,7 @@ struct cpu_record {
   cache_record cach;
   topology_record topology;
   feature_flags features;
-  int64_t peak_flops = -1;
+  int64_t peak_flops = -1;  // set from the rest of the record by fill_peak_estimate
   std::string name;
   uint32_t signature = 0;  // CPUID.1:EAX (stepping, model, family), as the uarch lookup read it
   uint32_t max_std_level = 0;

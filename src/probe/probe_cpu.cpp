@@ -7,7 +7,6 @@
 #include "probe/hybrid.hpp"
 #include "probe/hypervisor.hpp"
 #include "probe/topology.hpp"
-#include "uarch/peak.hpp"
 #include "uarch/uarch_db.hpp"
 
 namespace wafertop {
@@ -139,7 +138,6 @@ std::optional<cpu_record> probe_cpu() {
   // them, whichever processor the program started on.
   if (cpu.topology.core_types.size() > 1)
     cpu.frequency.max_mhz = highest_max_mhz(cpu.topology.core_types);
-  cpu.peak_flops = estimate_peak_flops(cpu, cpu.topology, max_frequency_of(cpu.frequency));
   return cpu;
 }
 

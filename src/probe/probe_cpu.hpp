@@ -9,8 +9,9 @@
 namespace wafertop {
 
 // Builds the record: vendor and levels, features, hypervisor, brand string,
-// microarchitecture, frequency, caches, topology, peak estimate. Nothing after
-// an unknown vendor, or when the caches or the topology cannot be established.
+// microarchitecture, frequency, caches, topology; the peak estimate is made
+// from it afterwards (estimate/peak.hpp). Nothing after an unknown vendor, or
+// when the caches or the topology cannot be established.
 std::optional<cpu_record> probe_cpu();
 
 // The steps of probe_cpu, in its order.

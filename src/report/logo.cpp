@@ -6,7 +6,7 @@
 #include "report/logos/intel_new_logo_short.hpp"
 #include "report/logos/intel_old_logo_long.hpp"
 #include "report/logos/intel_old_logo_short.hpp"
-#include "uarch/peak.hpp"
+#include "uarch/uarch_properties.hpp"
 
 namespace wafertop {
 namespace {
@@ -105,7 +105,7 @@ const logo_record& pick_logo_size(const logo_record& long_logo, const logo_recor
 bool use_new_intel_logo(const cpu_record& cpu, const logo_options& options) {
   if (options.intel_new) return true;
   if (options.intel_old) return false;
-  return new_intel_logo_applies(cpu);
+  return new_intel_logo_applies(cpu.uarch.code);
 }
 
 logo_record choose_logo(cpu_vendor vendor, bool new_intel_logo, int32_t terminal_width,

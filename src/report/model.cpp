@@ -5,8 +5,8 @@
 #include "cli/diagnostics.hpp"
 #include "probe/cpuid.hpp"
 #include "report/fields.hpp"
-#include "uarch/name_abbrev.hpp"
-#include "uarch/process.hpp"
+#include "report/name_abbrev.hpp"
+#include "report/process.hpp"
 
 namespace wafertop {
 namespace {
@@ -40,13 +40,13 @@ std::optional<std::string> cache_text(const cpu_record& cpu, std::size_t level,
 
 report_texts collect_texts(const cpu_record& cpu, bool full_cpu_name) {
   report_texts t;
-  t.uarch = get_uarch_name(cpu);
-  t.technology = get_str_technology(cpu);
+  t.uarch = get_uarch_name(cpu.uarch);
+  t.technology = get_str_technology(cpu.uarch.process);
   t.sockets = get_str_sockets(cpu.topology);
   t.max_frequency = get_str_max_frequency(cpu.frequency);
   t.cores = get_str_cores(cpu, cpu.topology, false);
   t.cores_total = get_str_cores(cpu, cpu.topology, true);
-  t.name = get_str_cpu_name(cpu, full_cpu_name);
+  t.name = get_str_cpu_name(cpu.vendor, cpu.name, full_cpu_name);
   t.avx = get_str_avx(cpu);
   t.fma = get_str_fma(cpu);
   t.l1i = cache_text(cpu, 0, get_str_l1i_size);
@@ -189,7 +189,7 @@ signature_facts signature_facts_of(uint32_t eax) {
 }
 
 name_facts name_facts_of(const cpu_record& cpu) {
-  return name_facts{cpu.name, short_cpu_name(cpu).value_or(cpu.name)};
+  return name_facts{cpu.name, short_cpu_name(cpu.vendor, cpu.name).value_or(cpu.name)};
 }
 
 core_facts core_facts_of(const cpu_record& cpu) {

@@ -2,10 +2,12 @@
 
 #include "uarch/uarch_row.hpp"
 
-// AMD signatures, used for every vendor other than Intel.
-// Rows are tried in order and the first match wins: a row naming a stepping
-// stands before the row of the same model with any stepping, and a row with any
-// model stands after the rows that name models of its family.
+// AMD signatures, used for every vendor other than Intel; each row's code is
+// declared in uarch_codes.hpp.
+// Rows are tried in order and the first match wins: two rows share signatures
+// only when the earlier one is an exception inside the later one, as a row
+// naming a stepping stands before the row of the same model with any stepping,
+// and a row with any model after the rows that name models of its family.
 namespace wafertop {
 
 // clang-format off
@@ -97,12 +99,11 @@ inline constexpr uarch_row AMD_UARCH_TABLE[] = {
     {8,  15, 7,   1,   ANY, "Zen 2",       UA_ZEN2,        7},
     {10, 15, 2,   1,   ANY, "Zen 3",       UA_ZEN3,        7},
     {10, 15, 5,   0,   ANY, "Zen 3",       UA_ZEN3,        7},
-    // Parts released since the rows above, Zen 3 Milan to Zen 5, and the Zen
-    // and Zen 2 models the rows above lack, from the Linux kernel's AMD model
-    // lists, public CPUID dump collections and AMD's product pages. "Zen 3+"
-    // (Rembrandt) has the code of Zen 3; the Zen 5 parts with a 256-bit data
-    // path have a code of their own. No row below matches a signature that a
-    // row above matches.
+    // Zen 3 Milan to Zen 5, and further Zen and Zen 2 models, with the
+    // products of each model, after the Linux kernel's AMD model lists, public
+    // CPUID dump collections and AMD's product pages. "Zen 3+" (Rembrandt) has
+    // the code of Zen 3; the Zen 5 parts with a 256-bit data path have a code
+    // of their own.
   // EF  F   EM  M   S    name      code          nm       products
     {8,  15, 2,  0,  ANY, "Zen",    UA_ZEN,       14},  // Dali, Pollock
     {8,  15, 4,  7,  ANY, "Zen 2",  UA_ZEN2,      7},   // 4700S desktop kit

@@ -2,9 +2,10 @@
 
 #include "uarch/uarch_row.hpp"
 
-// Intel signatures.
-// Rows are tried in order and the first match wins: a row naming a stepping
-// stands before the row of the same model with any stepping.
+// Intel signatures; each row's code is declared in uarch_codes.hpp.
+// Rows are tried in order and the first match wins: two rows share signatures
+// only when the earlier one is an exception inside the later one, as a row
+// naming a stepping stands before the row of the same model with any stepping.
 namespace wafertop {
 
 // clang-format off
@@ -116,12 +117,11 @@ inline constexpr uarch_row INTEL_UARCH_TABLE[] = {
     {1, 15, 0,  0,  ANY, "Itanium2",        UA_ITANIUM2,        180},
     {1, 15, 0,  1,  ANY, "Itanium2",        UA_ITANIUM2,        130},
     {1, 15, 0,  2,  ANY, "Itanium2",        UA_ITANIUM2,        130},
-    // Parts released since the rows above, Alder Lake to Panther Lake and Xeon
-    // from Sapphire Rapids on, from the Linux kernel's list of Intel models,
+    // Alder Lake to Panther Lake and Xeon from Sapphire Rapids on, with the
+    // products of each model, after the Linux kernel's list of Intel models,
     // public CPUID dump collections and Intel's product pages. The process is
     // the vendor's node name: Intel 7 is 7, Intel 4 is 4, Intel 3 and TSMC N3B
-    // are 3, and Intel 18A (1.8 nm) is written as 2. No row below matches a
-    // signature that a row above matches.
+    // are 3, and Intel 18A (1.8 nm) is written as 2.
   // EF F  EM  M   S    name                 code                  nm       products
     {0, 6, 8,  15, ANY, "Sapphire Rapids",   UA_SAPPHIRE_RAPIDS,   7},   // Xeon 4th gen, Xeon Max
     {0, 6, 9,  7,  ANY, "Alder Lake",        UA_ALDER_LAKE,        7},   // 12th gen S/HX

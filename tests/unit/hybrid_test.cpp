@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/output.hpp"
+#include "estimate/peak.hpp"
 #include "probe/caches.hpp"
 #include "probe/hybrid.hpp"
 #include "probe/probe_cpu.hpp"
@@ -112,6 +113,7 @@ std::optional<cpu_record> probe(const fake_machine& m, table_platform** platform
   if (platform != nullptr) *platform = &p;
   stream_capture cap;
   std::optional<cpu_record> cpu = probe_cpu();
+  if (cpu) fill_peak_estimate(*cpu);  // as the run sequence does before any output
   EXPECT_EQ(cap.err(), "");
   return cpu;
 }

@@ -7,7 +7,7 @@
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
 #include "probe/cpu_record.hpp"
-#include "uarch/name_abbrev.hpp"
+#include "report/name_abbrev.hpp"
 
 namespace wafertop {
 namespace {
@@ -103,7 +103,7 @@ TEST_F(CpuName, AmdNamesStayWithoutWarning) {
   for (const bool full : {false, true}) {
     cpu_record cpu = named(VENDOR_AMD, brand);
     stream_capture capture;
-    EXPECT_EQ(get_str_cpu_name(cpu, full), brand);
+    EXPECT_EQ(get_str_cpu_name(cpu.vendor, cpu.name, full), brand);
     EXPECT_EQ(capture.err(), "");
   }
 }
@@ -111,7 +111,8 @@ TEST_F(CpuName, AmdNamesStayWithoutWarning) {
 TEST_F(CpuName, FullNameLeavesTheRecordAlone) {
   cpu_record cpu = named(VENDOR_INTEL, "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz");
   stream_capture capture;
-  EXPECT_EQ(get_str_cpu_name(cpu, true), "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz");
+  EXPECT_EQ(get_str_cpu_name(cpu.vendor, cpu.name, true),
+            "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz");
   EXPECT_EQ(cpu.name, "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz");
   EXPECT_EQ(capture.err(), "");
 }
@@ -120,8 +121,8 @@ TEST_F(CpuName, IntelNameIsShortenedLeavingTheRecordAlone) {
   const cpu_record cpu = named(VENDOR_INTEL, "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz");
   stream_capture capture;
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(get_str_cpu_name(cpu, false), "Intel Core i7-4790K");
-    EXPECT_EQ(short_cpu_name(cpu), "Intel Core i7-4790K");
+    EXPECT_EQ(get_str_cpu_name(cpu.vendor, cpu.name, false), "Intel Core i7-4790K");
+    EXPECT_EQ(short_cpu_name(cpu.vendor, cpu.name), "Intel Core i7-4790K");
   }
   EXPECT_EQ(cpu.name, "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz");
   EXPECT_EQ(capture.err(), "");
@@ -140,14 +141,14 @@ TEST_F(CpuName, UnshortenableIntelNamesWarnOnlyWhenVerbose) {
        {"Unknown", "Intel(R) Pentium(R) 4 CPU 3.00GHz", "INTEL(R) XEON(R) PLATINUM 8570"}) {
     cpu_record cpu = named(VENDOR_INTEL, brand);
     stream_capture capture;
-    EXPECT_EQ(get_str_cpu_name(cpu, false), brand);
+    EXPECT_EQ(get_str_cpu_name(cpu.vendor, cpu.name, false), brand);
     EXPECT_EQ(capture.err(), WARNING);
-    EXPECT_EQ(short_cpu_name(cpu), std::nullopt);  // the same, silently
+    EXPECT_EQ(short_cpu_name(cpu.vendor, cpu.name), std::nullopt);  // the same, silently
   }
   set_verbosity(false);
   cpu_record cpu = named(VENDOR_INTEL, "Unknown");
   stream_capture capture;
-  EXPECT_EQ(get_str_cpu_name(cpu, false), "Unknown");
+  EXPECT_EQ(get_str_cpu_name(cpu.vendor, cpu.name, false), "Unknown");
   EXPECT_EQ(capture.err(), "");
 }
 

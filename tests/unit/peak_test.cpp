@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "cli/output.hpp"
+#include "estimate/peak.hpp"
 #include "probe/cpu_record.hpp"
 #include "report/fields.hpp"
-#include "uarch/peak.hpp"
-#include "uarch/process.hpp"
+#include "report/process.hpp"
+#include "uarch/uarch_properties.hpp"
 
 namespace wafertop {
 namespace {
@@ -46,7 +47,7 @@ TEST(Technology, TextsAndInvalidValues) {
   };
   for (const process_case& c : cases) {
     stream_capture capture;
-    EXPECT_EQ(get_str_technology(with_uarch(UA_SKYLAKE, c.process)), c.text) << c.process;
+    EXPECT_EQ(get_str_technology(c.process), c.text) << c.process;
     // The internal error is followed by the request to report it.
     const std::string& err = capture.err();
     EXPECT_EQ(err.substr(0, err.find('\n') == std::string::npos ? 0 : err.find('\n') + 1), c.err)
@@ -96,17 +97,49 @@ TEST(Peak, FactorsOfUnitsFmaAndVectorWidth) {
 }
 
 TEST(Peak, TwoUnitsPerCoreForExactlyTheseCodes) {
-  const std::set<int32_t> two = {
-      UA_HASWELL,      UA_BROADWELL,       UA_KABY_LAKE,    UA_COMET_LAKE,
-      UA_ROCKET_LAKE,  UA_AMBER_LAKE,      UA_WHISKEY_LAKE, UA_SKYLAKE,
-      UA_CASCADE_LAKE, UA_KNIGHTS_LANDING, UA_KNIGHTS_MILL, UA_PALM_COVE,
-      UA_COFFEE_LAKE,  UA_ICE_LAKE,        UA_ZEN2,         UA_ZEN3};
-  for (int32_t code = UA_UNKNOWN; code <= UA_ZEN3; ++code) {
-    const cpu_record cpu = with_uarch(static_cast<uarch_code>(code));
-    EXPECT_EQ(fp_units_per_core(cpu), two.count(code) != 0 ? 2 : 1) << code;
-    EXPECT_EQ(new_intel_logo_applies(cpu), code == UA_ROCKET_LAKE) << code;
-    EXPECT_EQ(is_knights_landing(cpu), code == UA_KNIGHTS_LANDING) << code;
-    EXPECT_EQ(peak_counts_avx512(cpu), code != UA_ICE_LAKE) << code;
+  const std::set<int32_t> two = {UA_HASWELL,
+                                 UA_BROADWELL,
+                                 UA_KABY_LAKE,
+                                 UA_COMET_LAKE,
+                                 UA_ROCKET_LAKE,
+                                 UA_AMBER_LAKE,
+                                 UA_WHISKEY_LAKE,
+                                 UA_SKYLAKE,
+                                 UA_CASCADE_LAKE,
+                                 UA_KNIGHTS_LANDING,
+                                 UA_KNIGHTS_MILL,
+                                 UA_PALM_COVE,
+                                 UA_COFFEE_LAKE,
+                                 UA_ICE_LAKE,
+                                 UA_ZEN2,
+                                 UA_ZEN3,
+                                 UA_ALDER_LAKE,
+                                 UA_RAPTOR_LAKE,
+                                 UA_SAPPHIRE_RAPIDS,
+                                 UA_EMERALD_RAPIDS,
+                                 UA_METEOR_LAKE,
+                                 UA_ARROW_LAKE,
+                                 UA_LUNAR_LAKE,
+                                 UA_GRANITE_RAPIDS,
+                                 UA_PANTHER_LAKE,
+                                 UA_CLEARWATER_FOREST,
+                                 UA_ZEN4,
+                                 UA_ZEN5,
+                                 UA_ZEN5_HALF};
+  const std::set<int32_t> newer_logo = {
+      UA_ROCKET_LAKE,    UA_ALDER_LAKE,   UA_RAPTOR_LAKE,      UA_GRACEMONT,  UA_SAPPHIRE_RAPIDS,
+      UA_EMERALD_RAPIDS, UA_METEOR_LAKE,  UA_ARROW_LAKE,       UA_LUNAR_LAKE, UA_GRANITE_RAPIDS,
+      UA_CRESTMONT,      UA_PANTHER_LAKE, UA_CLEARWATER_FOREST};
+  const std::set<int32_t> avx512_not_counted = {
+      UA_ICE_LAKE,     UA_ALDER_LAKE,        UA_RAPTOR_LAKE, UA_GRACEMONT,
+      UA_METEOR_LAKE,  UA_ARROW_LAKE,        UA_LUNAR_LAKE,  UA_CRESTMONT,
+      UA_PANTHER_LAKE, UA_CLEARWATER_FOREST, UA_ZEN4,        UA_ZEN5_HALF};
+  for (const uarch_properties& row : UARCH_PROPERTIES) {
+    const uarch_code code = row.code;
+    EXPECT_EQ(fp_units_per_core(code), two.count(code) != 0 ? 2 : 1) << row.name;
+    EXPECT_EQ(new_intel_logo_applies(code), newer_logo.count(code) != 0) << row.name;
+    EXPECT_EQ(is_knights_landing(code), code == UA_KNIGHTS_LANDING) << row.name;
+    EXPECT_EQ(peak_counts_avx512(code), avx512_not_counted.count(code) == 0) << row.name;
   }
 }
 

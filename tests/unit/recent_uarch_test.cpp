@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <set>
 #include <span>
@@ -8,17 +10,17 @@
 #include <vector>
 
 #include "cli/output.hpp"
+#include "estimate/peak.hpp"
 #include "probe/cpu_record.hpp"
 #include "report/logo.hpp"
+#include "report/process.hpp"
 #include "uarch/amd_uarch_table.hpp"
 #include "uarch/intel_uarch_table.hpp"
-#include "uarch/peak.hpp"
-#include "uarch/process.hpp"
 #include "uarch/uarch_db.hpp"
 #include "uarch/uarch_properties.hpp"
 
-// The microarchitecture codes and the rows of the processors released since
-// the original tables: names, process texts, peak factors and the Intel logo.
+// The microarchitecture codes, and the rows of the recent processors: names,
+// process texts, peak factors and the Intel logo.
 namespace wafertop {
 namespace {
 
@@ -30,22 +32,22 @@ cpu_record with_uarch(cpu_vendor vendor, uarch_code code) {
 }
 
 TEST(UarchCodes, OneRowPerCodeWithAName) {
-  std::set<int32_t> seen;
-  for (const uarch_properties& row : UARCH_PROPERTIES) {
-    EXPECT_TRUE(seen.insert(row.code).second) << "code " << row.code << " twice";
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < UARCH_CODE_COUNT; ++i) {
+    const uarch_properties& row = UARCH_PROPERTIES[i];
+    EXPECT_EQ(static_cast<std::size_t>(row.code), i) << row.name;
     EXPECT_NE(std::string(row.name), "") << "code " << row.code;
+    EXPECT_TRUE(names.insert(row.name).second) << row.name << " twice";
     EXPECT_EQ(&uarch_properties_of(row.code), &row) << row.name;
     EXPECT_TRUE(row.fp_units == 1 || row.fp_units == 2) << row.name;
     EXPECT_TRUE(row.e_core_fp_units == 1 || row.e_core_fp_units == 2) << row.name;
   }
-  // 0 to 75, without 34, which no row ever gave.
-  EXPECT_EQ(seen.size(), 75u);
-  EXPECT_EQ(seen.count(34), 0u);
-  EXPECT_EQ(*seen.rbegin(), UA_ZEN5_HALF);
+  EXPECT_EQ(UARCH_PROPERTIES[0].code, UA_UNKNOWN);
+  EXPECT_EQ(std::string(uarch_properties_of(UA_UNKNOWN).name), "Unknown");
   // A value outside the enumeration reads as unknown.
-  EXPECT_EQ(uarch_properties_of(static_cast<uarch_code>(34)).code, UA_UNKNOWN);
-  EXPECT_EQ(uarch_properties_of(static_cast<uarch_code>(-1)).code, UA_UNKNOWN);
-  EXPECT_EQ(uarch_properties_of(static_cast<uarch_code>(76)).code, UA_UNKNOWN);
+  const auto past_the_last = static_cast<int32_t>(UARCH_CODE_COUNT);
+  for (const int32_t outside : {past_the_last, past_the_last + 1, -1, INT32_MIN, INT32_MAX})
+    EXPECT_EQ(uarch_properties_of(static_cast<uarch_code>(outside)).code, UA_UNKNOWN) << outside;
 }
 
 // Every signature row's code has its properties, and every code but the
@@ -152,9 +154,9 @@ TEST(RecentRows, NameCodeAndTechnology) {
     stream_capture capture;
     cpu_record cpu;
     cpu.uarch = identify_uarch(c.table, c.eax);
-    EXPECT_EQ(get_uarch_name(cpu), c.name) << std::hex << c.eax;
+    EXPECT_EQ(get_uarch_name(cpu.uarch), c.name) << std::hex << c.eax;
     EXPECT_EQ(cpu.uarch.code, c.code) << std::hex << c.eax;
-    EXPECT_EQ(get_str_technology(cpu), c.technology) << std::hex << c.eax;
+    EXPECT_EQ(get_str_technology(cpu.uarch.process), c.technology) << std::hex << c.eax;
     EXPECT_EQ(capture.err(), "") << std::hex << c.eax;
   }
 }
@@ -193,10 +195,13 @@ TEST(RecentRows, PeakFactorWithAndWithoutAvx512) {
 // Rocket Lake and every Intel code after it get the newer logo; the options
 // still decide when given.
 TEST(RecentRows, NewerIntelLogo) {
+  const std::set<int32_t> newer = {
+      UA_ROCKET_LAKE,    UA_ALDER_LAKE,   UA_RAPTOR_LAKE,      UA_GRACEMONT,  UA_SAPPHIRE_RAPIDS,
+      UA_EMERALD_RAPIDS, UA_METEOR_LAKE,  UA_ARROW_LAKE,       UA_LUNAR_LAKE, UA_GRANITE_RAPIDS,
+      UA_CRESTMONT,      UA_PANTHER_LAKE, UA_CLEARWATER_FOREST};
   for (const uarch_properties& row : UARCH_PROPERTIES) {
-    const bool newer = row.code == UA_ROCKET_LAKE ||
-                       (row.code >= UA_ALDER_LAKE && row.code <= UA_CLEARWATER_FOREST);
-    EXPECT_EQ(use_new_intel_logo(with_uarch(VENDOR_INTEL, row.code), logo_options{}), newer)
+    EXPECT_EQ(use_new_intel_logo(with_uarch(VENDOR_INTEL, row.code), logo_options{}),
+              newer.count(row.code) != 0)
         << row.name;
   }
   const logo_options want_old{false, false, false, true};

@@ -1,21 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "cli/output.hpp"
 #include "probe/cpu_record.hpp"
+#include "report/process.hpp"
 #include "uarch/amd_uarch_table.hpp"
 #include "uarch/intel_uarch_table.hpp"
-#include "uarch/process.hpp"
 #include "uarch/uarch_db.hpp"
 
 namespace wafertop {
 namespace {
-
-constexpr uint32_t ANY_VALUE = 15;  // stands in for a wildcard cell
 
 constexpr signature_table INTEL = SIGNATURE_TABLE_INTEL;
 constexpr signature_table AMD = SIGNATURE_TABLE_AMD;
@@ -40,34 +41,50 @@ int count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The original rows, then the rows of the parts released since.
-constexpr std::size_t INTEL_SEED_ROWS = 106;
-constexpr std::size_t AMD_SEED_ROWS = 86;
-
-TEST(UarchTables, HoldEveryRow) {
-  EXPECT_EQ(std::size(INTEL_UARCH_TABLE), INTEL_SEED_ROWS + 23);
-  EXPECT_EQ(std::size(AMD_UARCH_TABLE), AMD_SEED_ROWS + 26);
-}
-
 // Whether some signature matches both rows.
 bool rows_overlap(const uarch_row& a, const uarch_row& b) {
   auto meet = [](uint32_t x, uint32_t y) { return x == ANY || y == ANY || x == y; };
   return meet(a.ef, b.ef) && meet(a.f, b.f) && meet(a.em, b.em) && meet(a.m, b.m) && meet(a.s, b.s);
 }
 
-// The rows added after the original ones match no signature that another row
-// matches, so no answer of the original rows changed and the order among the
-// added rows does not matter.
-TEST(UarchTables, AddedRowsShareNoSignatureWithAnyOtherRow) {
-  auto check = [](std::span<const uarch_row> rows, std::size_t seed, const char* table) {
-    for (std::size_t added = seed; added < rows.size(); ++added)
-      for (std::size_t other = 0; other < rows.size(); ++other)
-        EXPECT_TRUE(other == added || !rows_overlap(rows[added], rows[other]))
-            << table << " row " << added + 1 << " (" << rows[added].name << ") and row "
-            << other + 1 << " (" << rows[other].name << ")";
+// Whether every signature that matches `inner` matches `outer` too.
+bool row_contains(const uarch_row& outer, const uarch_row& inner) {
+  auto holds = [](uint32_t o, uint32_t i) { return o == ANY || o == i; };
+  return holds(outer.ef, inner.ef) && holds(outer.f, inner.f) && holds(outer.em, inner.em) &&
+         holds(outer.m, inner.m) && holds(outer.s, inner.s);
+}
+
+// Every cell can match a field read from CPUID: the families are named (the
+// lookup compares them exactly) and no cell is wider than its field.
+TEST(UarchTables, EveryCellFitsItsField) {
+  auto fits = [](uint32_t cell, uint32_t max) { return cell == ANY || cell <= max; };
+  auto check = [&](std::span<const uarch_row> rows, const char* table) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const uarch_row& r = rows[i];
+      EXPECT_TRUE(r.ef <= 0xFF && r.f <= 0xF && fits(r.em, 0xF) && fits(r.m, 0xF) && fits(r.s, 0xF))
+          << table << " row " << i + 1 << " (" << r.name << ")";
+    }
   };
-  check(INTEL_UARCH_TABLE, INTEL_SEED_ROWS, "Intel");
-  check(AMD_UARCH_TABLE, AMD_SEED_ROWS, "AMD");
+  check(INTEL_UARCH_TABLE, "Intel");
+  check(AMD_UARCH_TABLE, "AMD");
+}
+
+// Two rows share a signature only as an exception before its rule: the earlier
+// row is the narrower one, inside the later. So no row stands behind a row that
+// hides it, and the order of rows that share nothing does not matter.
+TEST(UarchTables, RowsOverlapOnlyAsAnExceptionBeforeItsRule) {
+  auto check = [](std::span<const uarch_row> rows, const char* table) {
+    for (std::size_t later = 0; later < rows.size(); ++later)
+      for (std::size_t earlier = 0; earlier < later; ++earlier) {
+        const uarch_row& e = rows[earlier];
+        const uarch_row& l = rows[later];
+        EXPECT_TRUE(!rows_overlap(e, l) || (row_contains(l, e) && !row_contains(e, l)))
+            << table << " row " << earlier + 1 << " (" << e.name << ") and row " << later + 1
+            << " (" << l.name << ")";
+      }
+  };
+  check(INTEL_UARCH_TABLE, "Intel");
+  check(AMD_UARCH_TABLE, "AMD");
   // The check itself: rows that differ only where one has a wildcard overlap.
   constexpr uarch_row kaby{0, 6, 4, 14, 8, "Kaby Lake", UA_KABY_LAKE, 14};
   constexpr uarch_row sky{0, 6, 4, 14, ANY, "Skylake", UA_SKYLAKE, 14};
@@ -77,25 +94,59 @@ TEST(UarchTables, AddedRowsShareNoSignatureWithAnyOtherRow) {
   EXPECT_TRUE(rows_overlap(am5x86, am486));
   EXPECT_FALSE(rows_overlap(am486, {0, 4, 0, 7, ANY, "Am486", UA_AM486, -1}));
   EXPECT_FALSE(rows_overlap(sky, {1, 6, 4, 14, ANY, "Skylake", UA_SKYLAKE, 14}));
+  EXPECT_TRUE(row_contains(sky, kaby));
+  EXPECT_FALSE(row_contains(kaby, sky));
+  EXPECT_TRUE(row_contains(am5x86, am486));
+  EXPECT_FALSE(row_contains(am486, {0, 4, 1, 3, ANY, "Am486", UA_AM486, -1}));
 }
 
-// No row is hidden by an earlier one: each row's own signature (a wildcard
-// filled with 15, which no row with a named cell uses in the overlapping
-// groups) finds that row's entry.
-TEST(UarchTables, EveryRowIsReachedByItsOwnSignature) {
-  auto fill = [](uint32_t cell) { return cell == ANY ? ANY_VALUE : cell; };
-  auto check = [&](signature_table table, const uarch_row& row, std::size_t index) {
-    stream_capture capture;
-    const uarch_record r = lookup(table, row.ef, row.f, fill(row.em), fill(row.m), fill(row.s));
-    EXPECT_EQ(r.name, row.name) << "row " << index + 1;
-    EXPECT_EQ(r.code, row.code) << "row " << index + 1;
-    EXPECT_EQ(r.process, row.process) << "row " << index + 1;
-    EXPECT_EQ(capture.err(), "");
+// The values a cell matches: itself, or every value of a 4-bit field.
+std::vector<uint32_t> values_of(uint32_t cell) {
+  if (cell != ANY) return {cell};
+  std::vector<uint32_t> all;
+  for (uint32_t v = 0; v <= 0xF; ++v)
+    all.push_back(v);
+  return all;
+}
+
+// A signature whose first matching row is the one at `index`, if there is one.
+std::optional<cpu_signature> signature_reaching(std::span<const uarch_row> rows,
+                                                std::size_t index) {
+  const uarch_row& row = rows[index];
+  for (uint32_t em : values_of(row.em))
+    for (uint32_t m : values_of(row.m))
+      for (uint32_t s : values_of(row.s)) {
+        const cpu_signature sig{row.ef, row.f, em, m, s};
+        const auto first = std::find_if(rows.begin(), rows.end(),
+                                        [&](const uarch_row& r) { return row_matches(r, sig); });
+        if (first == rows.begin() + static_cast<std::ptrdiff_t>(index)) return sig;
+      }
+  return std::nullopt;
+}
+
+// No row is hidden by the rows before it: some signature finds that row's
+// entry.
+TEST(UarchTables, EveryRowIsReachedBySomeSignature) {
+  auto check = [&](signature_table table, std::span<const uarch_row> rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const uarch_row& row = rows[i];
+      const std::optional<cpu_signature> sig = signature_reaching(rows, i);
+      ASSERT_TRUE(sig.has_value()) << "row " << i + 1 << " (" << row.name << ")";
+      stream_capture capture;
+      const uarch_record r = find_uarch(table, *sig);
+      EXPECT_EQ(r.name, row.name) << "row " << i + 1;
+      EXPECT_EQ(r.code, row.code) << "row " << i + 1;
+      EXPECT_EQ(r.process, row.process) << "row " << i + 1;
+      EXPECT_EQ(capture.err(), "");
+    }
   };
-  for (std::size_t i = 0; i < std::size(INTEL_UARCH_TABLE); ++i)
-    check(INTEL, INTEL_UARCH_TABLE[i], i);
-  for (std::size_t i = 0; i < std::size(AMD_UARCH_TABLE); ++i)
-    check(AMD, AMD_UARCH_TABLE[i], i);
+  check(INTEL, INTEL_UARCH_TABLE);
+  check(AMD, AMD_UARCH_TABLE);
+  // The search itself: a row behind an equal or wider one is reached by nothing.
+  constexpr uarch_row hidden[] = {{0, 6, 4, 14, ANY, "Skylake", UA_SKYLAKE, 14},
+                                  {0, 6, 4, 14, 8, "Kaby Lake", UA_KABY_LAKE, 14}};
+  EXPECT_TRUE(signature_reaching(hidden, 0).has_value());
+  EXPECT_FALSE(signature_reaching(hidden, 1).has_value());
 }
 
 TEST(UarchLookup, OverlappingRowsAndWildcards) {
@@ -210,8 +261,8 @@ TEST(IdentifyUarch, UnknownSignatureMessageAndTechnology) {
   cpu.vendor = VENDOR_INTEL;
   stream_capture capture;
   cpu.uarch = identify_uarch(INTEL, 0xF00806E8);
-  EXPECT_EQ(get_uarch_name(cpu), "Unknown");
-  EXPECT_EQ(get_str_technology(cpu), "Unknown");
+  EXPECT_EQ(get_uarch_name(cpu.uarch), "Unknown");
+  EXPECT_EQ(get_str_technology(cpu.uarch.process), "Unknown");
   const std::string& err = capture.err();
   EXPECT_EQ(err.substr(0, err.find('\n')),
             "[ERROR]: Unknown microarchitecture detected: M=0x0000000E EM=0x00000008 "

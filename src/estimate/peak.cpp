@@ -1,7 +1,8 @@
-#include "uarch/peak.hpp"
+#include "estimate/peak.hpp"
 
 #include <limits>
 
+#include "probe/probe_cpu.hpp"
 #include "uarch/uarch_properties.hpp"
 
 namespace wafertop {
@@ -17,7 +18,7 @@ uint64_t saturating_mul(uint64_t a, uint64_t b) {
 
 int64_t vector_factor(const cpu_record& cpu) {
   const feature_flags& f = cpu.features;
-  if (f.avx512 && peak_counts_avx512(cpu)) return 16;
+  if (f.avx512 && peak_counts_avx512(cpu.uarch.code)) return 16;
   if (f.avx || f.avx2) return 8;
   if (f.sse) return 4;
   return 1;
@@ -57,22 +58,6 @@ int64_t hybrid_peak_flops(const cpu_record& cpu, const topology_record& topo, in
 
 }  // namespace
 
-bool peak_counts_avx512(const cpu_record& cpu) {
-  return uarch_properties_of(cpu.uarch.code).avx512_in_peak;
-}
-
-bool is_knights_landing(const cpu_record& cpu) {
-  return cpu.uarch.code == UA_KNIGHTS_LANDING;
-}
-
-int32_t fp_units_per_core(const cpu_record& cpu) {
-  return uarch_properties_of(cpu.uarch.code).fp_units;
-}
-
-bool new_intel_logo_applies(const cpu_record& cpu) {
-  return uarch_properties_of(cpu.uarch.code).new_intel_logo;
-}
-
 // cores × hertz × units × FMA × vector width; on a processor with more than
 // one core type, summed over the types. A negative frequency (a hostile
 // leaf 0x16) is as unknown as -1, and the estimate saturates at the largest
@@ -82,13 +67,18 @@ int64_t estimate_peak_flops(const cpu_record& cpu, const topology_record& topo, 
   if (max_mhz < 0) return -1;
   const uint64_t cores = static_cast<uint64_t>(topo.physical_cores) * topo.sockets;
   uint64_t peak = saturating_mul(cores, saturating_mul(static_cast<uint64_t>(max_mhz), 1000000));
-  peak = saturating_mul(peak, static_cast<uint64_t>(fp_units_per_core(cpu)));
+  peak = saturating_mul(peak, static_cast<uint64_t>(fp_units_per_core(cpu.uarch.code)));
   if (cpu.features.fma3 || cpu.features.fma4) peak = saturating_mul(peak, 2);
   peak = saturating_mul(peak, static_cast<uint64_t>(vector_factor(cpu)));
   // Six sevenths, truncated: 6q + 6r/7 for peak = 7q + r, exact without
   // forming 6 × peak. A saturated estimate stays saturated.
-  if (is_knights_landing(cpu) && peak != PEAK_MAX) peak = peak / 7 * 6 + peak % 7 * 6 / 7;
+  if (is_knights_landing(cpu.uarch.code) && peak != PEAK_MAX)
+    peak = peak / 7 * 6 + peak % 7 * 6 / 7;
   return static_cast<int64_t>(peak);
+}
+
+void fill_peak_estimate(cpu_record& cpu) {
+  cpu.peak_flops = estimate_peak_flops(cpu, cpu.topology, max_frequency_of(cpu.frequency));
 }
 
 }  // namespace wafertop

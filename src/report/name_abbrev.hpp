@@ -10,14 +10,14 @@ namespace wafertop {
 
 // The name for the "Name:" line: Intel brand strings shortened (unless
 // full_name), AMD names as they are.
-std::string get_str_cpu_name(const cpu_record& cpu, bool full_name);
+std::string get_str_cpu_name(cpu_vendor vendor, const std::string& name, bool full_name);
 
 // The shortened Intel name ("Failed to abbreviate CPU name" and the name as it
 // is when it cannot be shortened); other vendors' names as they are.
-std::string get_abbreviated_cpu_name(const cpu_record& cpu);
+std::string get_abbreviated_cpu_name(cpu_vendor vendor, const std::string& name);
 
 // The same without a diagnostic: nothing when an Intel name cannot be shortened.
-std::optional<std::string> short_cpu_name(const cpu_record& cpu);
+std::optional<std::string> short_cpu_name(cpu_vendor vendor, const std::string& name);
 
 // "Intel(R) Core(TM) i7-4790K CPU @ 4.00GHz" becomes "Intel Core i7-4790K",
 // and a name with neither "@" nor "GHz", "12th Gen Intel(R) Core(TM) i9-12900K",

@@ -1,4 +1,4 @@
-#include "uarch/name_abbrev.hpp"
+#include "report/name_abbrev.hpp"
 
 #include "cli/diagnostics.hpp"
 
@@ -77,23 +77,23 @@ bool abbreviate_intel_name(std::string& name) {
   return true;
 }
 
-std::optional<std::string> short_cpu_name(const cpu_record& cpu) {
-  if (cpu.vendor != VENDOR_INTEL) return cpu.name;
-  std::string name = cpu.name;
-  if (!abbreviate_intel_name(name)) return std::nullopt;
+std::optional<std::string> short_cpu_name(cpu_vendor vendor, const std::string& name) {
+  if (vendor != VENDOR_INTEL) return name;
+  std::string shortened = name;
+  if (!abbreviate_intel_name(shortened)) return std::nullopt;
+  return shortened;
+}
+
+std::string get_abbreviated_cpu_name(cpu_vendor vendor, const std::string& name) {
+  std::optional<std::string> shortened = short_cpu_name(vendor, name);
+  if (shortened) return std::move(*shortened);
+  report_warning("Failed to abbreviate CPU name");
   return name;
 }
 
-std::string get_abbreviated_cpu_name(const cpu_record& cpu) {
-  std::optional<std::string> name = short_cpu_name(cpu);
-  if (name) return std::move(*name);
-  report_warning("Failed to abbreviate CPU name");
-  return cpu.name;
-}
-
-std::string get_str_cpu_name(const cpu_record& cpu, bool full_name) {
-  if (full_name) return cpu.name;
-  return get_abbreviated_cpu_name(cpu);
+std::string get_str_cpu_name(cpu_vendor vendor, const std::string& name, bool full_name) {
+  if (full_name) return name;
+  return get_abbreviated_cpu_name(vendor, name);
 }
 
 }  // namespace wafertop
