@@ -6,6 +6,7 @@
 #include "cli/diagnostics.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/hybrid.hpp"
+#include "probe/processor_walk.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
@@ -43,6 +44,11 @@ uint32_t count_numbers(const std::vector<processor_record>& processors,
   std::transform(processors.begin(), processors.end(), scratch.begin(),
                  [&number](const processor_record& p) { return number(p.apic_id); });
   return count_distinct(scratch);
+}
+
+// AMD: an odd APIC ID belongs to a core's second thread.
+bool second_thread(const processor_record& p) {
+  return (p.apic_id & 1u) != 0;
 }
 
 }  // namespace
@@ -138,12 +144,12 @@ uint32_t read_apic_id(bool x2apic) {
 
 std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,
                                                               bool x2apic, uint32_t smt_mask) {
-  return read_each_processor(n, [&cpu, x2apic, smt_mask] {
+  return walk_processors(n, [&cpu, x2apic, smt_mask](int32_t) {
     processor_record p;
     p.apic_id = read_apic_id(x2apic);
     p.smt_mask = smt_mask;
     if (cpu.hybrid) read_intel_processor_facts(cpu, x2apic, p);
-    return p;
+    return processor_step{p};
   });
 }
 
@@ -200,7 +206,6 @@ bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_reco
   if (!processors) return false;
   topo.processors = std::move(*processors);
   count_ids(topo.processors, apic, topo, cach);
-  if (cpu.hybrid) count_hybrid_facts(topo.processors, topo, cach);
   if (!x2apic) {
     report_warning("Can't read SMT from cpuid (needed level is 0x%.8X, max is 0x%.8X)", 0xBu,
                    cpu.max_std_level);
@@ -209,15 +214,18 @@ bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_reco
   return true;
 }
 
+uint32_t smt_active_in(const std::vector<processor_record>& processors) {
+  return std::any_of(processors.begin(), processors.end(), second_thread) ? 2 : 1;
+}
+
 uint32_t smt_active_amd(const topology_record& topo) {
-  for (int32_t i = 0; i < topo.logical_total; ++i) {
-    if (!bind_to_processor(i)) {
-      report_error("Failed binding to CPU %d", i);
-      return 0;
-    }
-    if ((read_apic_id(false) & 1u) != 0) return 2;
-  }
-  return 1;
+  const std::optional<std::vector<processor_record>> seen =
+      walk_processors(topo.logical_total, [](int32_t) {
+        processor_record p;
+        p.apic_id = read_apic_id(false);
+        return processor_step{p, second_thread(p) ? walk_on::stop : walk_on::next};
+      });
+  return seen ? smt_active_in(*seen) : 0;
 }
 
 uint32_t quotient_at_least_one(uint32_t a, uint32_t b) {

@@ -5,9 +5,9 @@
 
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
-#include "probe/binding.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/dump_subleaves.hpp"
+#include "probe/processor_walk.hpp"
 
 namespace wafertop {
 namespace {
@@ -109,17 +109,13 @@ bool print_raw_dump(const cpu_record& cpu) {
   out_write("--------------------------------------------------------------\n");
   warn_if_limited(0, cpu.max_std_level);
   if (cpu.max_ext_level >= 0x80000000u) warn_if_limited(0x80000000u, cpu.max_ext_level);
-  for (int32_t i = 0; i < cpu.topology.logical_total; ++i) {
-    if (!bind_to_processor(i)) {
-      report_error("Failed binding to CPU %d", i);
-      return false;
-    }
+  return walk_processors(cpu.topology.logical_total, [&cpu](int32_t i) {
     out_printf("CPU %d:\n", i);
     print_leaf_range(cpu, 0, cpu.max_std_level);
     if (cpu.hypervisor.present) print_hypervisor_leaves(cpu);
     if (cpu.max_ext_level >= 0x80000000u) print_leaf_range(cpu, 0x80000000u, cpu.max_ext_level);
-  }
-  return true;
+    return walk_on::next;
+  });
 }
 
 }  // namespace wafertop

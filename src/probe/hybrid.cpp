@@ -194,11 +194,10 @@ int32_t highest_max_mhz(const std::vector<core_type_record>& types) {
   return mhz;
 }
 
-void count_hybrid_facts(const std::vector<processor_record>& processors, topology_record& topo,
-                        cache_record& cach) {
-  topo.core_types = count_core_types(processors);
+void count_hybrid_facts(topology_record& topo, cache_record& cach, frequency_record& freq) {
+  topo.core_types = count_core_types(topo.processors);
   for (std::size_t i = 0; i < cache_record::LEVELS; ++i) {
-    cach.sizes[i] = count_cache_sizes(processors, i);
+    cach.sizes[i] = count_cache_sizes(topo.processors, i);
     if (cach.sizes[i].empty()) continue;
     // The caches of the processors themselves replace the count made with the
     // first processor's descriptors, which other core types do not share; the
@@ -212,6 +211,9 @@ void count_hybrid_facts(const std::vector<processor_record>& processors, topolog
     level.size = cach.sizes[i].front().size;
     level.exists = true;
   }
+  // Each core type has its own maximum; the processor's is the highest of
+  // them, whichever processor the program started on.
+  if (topo.core_types.size() > 1) freq.max_mhz = highest_max_mhz(topo.core_types);
 }
 
 }  // namespace wafertop

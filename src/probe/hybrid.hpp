@@ -9,7 +9,8 @@
 // Processors that mix core types (Intel P-cores with E-cores and low-power
 // E-cores, AMD Zen 5 with Zen 5c) differ from core to core in caches and
 // frequency, so these facts are read on every logical processor while the
-// process is bound there, and counted per core type afterwards. Processors with
+// process is bound there, and counted per core type afterwards in place of the
+// starting processor's. Processors with
 // one kind of core never get here.
 namespace wafertop {
 
@@ -37,9 +38,11 @@ std::vector<cache_size_count> count_cache_sizes(const std::vector<processor_reco
 // -1 when none is known.
 int32_t highest_max_mhz(const std::vector<core_type_record>& types);
 
-// Both of the above into the records; each level the processors have exists,
-// with the first size of its list and the number of its distinct caches.
-void count_hybrid_facts(const std::vector<processor_record>& processors, topology_record& topo,
-                        cache_record& cach);
+// What the walk over the processors read on each of them replaces what the
+// probes read on the starting processor alone: the core types; per cache level
+// its sizes, with the first size as the level's size and the number of its
+// distinct caches as its count (each level the processors have exists); and,
+// with more than one core type, the highest maximum frequency among them.
+void count_hybrid_facts(topology_record& topo, cache_record& cach, frequency_record& freq);
 
 }  // namespace wafertop

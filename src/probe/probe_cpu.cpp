@@ -126,6 +126,9 @@ std::optional<cpu_record> probe_cpu() {
   // from the record.
   cpu.signature = cpuid_query(1, 0).eax;
   cpu.uarch = identify_uarch(table, cpu.signature);
+  // Frequency and caches as the starting processor reads them; the topology
+  // walk then reads every processor, and on a processor with more than one kind
+  // of core what it read there replaces them.
   cpu.frequency = probe_frequency(cpu);
   std::optional<cache_record> cach = probe_caches(cpu);
   // Without a cache record the topology probe still runs (and reports what it
@@ -133,12 +136,9 @@ std::optional<cpu_record> probe_cpu() {
   cache_record levels = cach.value_or(cache_record{});
   std::optional<topology_record> topo = probe_topology(cpu, levels);
   if (!cach || !topo) return std::nullopt;
+  if (cpu.hybrid) count_hybrid_facts(*topo, levels, cpu.frequency);
   cpu.cach = levels;
   cpu.topology = *topo;
-  // Each core type has its own maximum; the processor's is the highest of
-  // them, whichever processor the program started on.
-  if (cpu.topology.core_types.size() > 1)
-    cpu.frequency.max_mhz = highest_max_mhz(cpu.topology.core_types);
   cpu.peak_flops = estimate_peak_flops(cpu, cpu.topology, max_frequency_of(cpu.frequency));
   return cpu;
 }

@@ -8,6 +8,7 @@
 #include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/hybrid.hpp"
+#include "probe/processor_walk.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
@@ -50,18 +51,12 @@ void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
   topo.smt_supported = 1;
 }
 
-// 2 when some processor of the list has an odd APIC ID, else 1.
-uint32_t smt_active_in(const std::vector<processor_record>& processors) {
-  const bool odd = std::any_of(processors.begin(), processors.end(),
-                               [](const processor_record& p) { return (p.apic_id & 1u) != 0; });
-  return odd ? 2 : 1;
-}
-
-// A hybrid processor's facts, read on each processor in one binding pass
-// (which also answers the SMT test); false when a binding was refused.
+// A hybrid processor's facts, read on each processor in one walk (which also
+// answers the SMT test); false when a binding was refused.
 bool read_amd_processors(const cpu_record& cpu, topology_record& topo) {
   std::optional<std::vector<processor_record>> processors =
-      read_each_processor(topo.logical_total, [&cpu] { return read_amd_processor_facts(cpu); });
+      walk_processors(topo.logical_total,
+                      [&cpu](int32_t) { return processor_step{read_amd_processor_facts(cpu)}; });
   if (!processors) return false;
   topo.processors = std::move(*processors);
   return true;
@@ -86,7 +81,6 @@ bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& ca
   const uint32_t cores_total = topo.smt_supported > 1 ? total / topo.smt_supported : total;
   topo.sockets = quotient_at_least_one(cores_total, topo.physical_cores);
   share_caches_amd(cpu, topo, cach);
-  if (cpu.hybrid) count_hybrid_facts(topo.processors, topo, cach);
   return true;
 }
 
