@@ -6,6 +6,7 @@
 #include "cli/diagnostics.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/hybrid.hpp"
+#include "probe/missing_leaf.hpp"
 #include "probe/processor_walk.hpp"
 #include "probe/subleaves.hpp"
 
@@ -207,8 +208,7 @@ bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_reco
   topo.processors = std::move(*processors);
   count_ids(topo.processors, apic, topo, cach);
   if (!x2apic) {
-    report_warning("Can't read SMT from cpuid (needed level is 0x%.8X, max is 0x%.8X)", 0xBu,
-                   cpu.max_std_level);
+    report_missing_leaf(cpu, {"SMT", 0xB});
     topo.smt_supported = topo.smt_available;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include "cli/diagnostics.hpp"
 #include "probe/cpuid.hpp"
+#include "probe/missing_leaf.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
@@ -41,15 +42,11 @@ std::optional<cache_record> probe_amd_caches(const cpu_record& cpu) {
     if (!walk_cache_leaf(cach, 0x8000001D)) return std::nullopt;
     return cach;
   }
-  report_warning(
-      "Can't read cache information from cpuid (needed extended level is 0x%.8X, max is 0x%.8X "
-      "and topology_extensions=%s)",
-      0x8000001Du, cpu.max_ext_level, bool_text(cpu.topology_extensions));
+  report_missing_leaf(
+      cpu, {.what = "cache information", .leaf = 0x8000001D, .names_topology_extensions = true});
   if (cpu.max_ext_level < 0x80000006) {
-    report_warning(
-        "Can't read cache information from cpuid using old method (needed extended level is "
-        "0x%.8X, max is 0x%.8X)",
-        0x80000006u, cpu.max_ext_level);
+    report_missing_leaf(
+        cpu, {.what = "cache information", .leaf = 0x80000006, .how = " using old method"});
     return std::nullopt;
   }
   report_warning("Fallback to old method using 0x%.8X and 0x%.8X", 0x80000005u, 0x80000006u);
@@ -133,9 +130,7 @@ std::optional<cache_record> probe_caches(const cpu_record& cpu) {
   switch (cpu.vendor) {
     case VENDOR_INTEL: {
       if (cpu.max_std_level < 4) {
-        report_warning(
-            "Can't read cache information from cpuid (needed level is 0x%.8X, max is 0x%.8X)", 4u,
-            cpu.max_std_level);
+        report_missing_leaf(cpu, {"cache information", 4});
         return std::nullopt;
       }
       cache_record cach;

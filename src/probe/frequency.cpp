@@ -2,15 +2,14 @@
 
 #include "cli/diagnostics.hpp"
 #include "probe/cpuid.hpp"
+#include "probe/missing_leaf.hpp"
 
 namespace wafertop {
 
 frequency_record probe_frequency(const cpu_record& cpu) {
   frequency_record freq;
   if (cpu.max_std_level < 0x16) {
-    report_warning(
-        "Can't read frequency information from cpuid (needed level is 0x%.8X, max is 0x%.8X)",
-        0x16u, cpu.max_std_level);
+    report_missing_leaf(cpu, {"frequency information", 0x16});
     return freq;
   }
   // CPUID.(EAX=16H):EAX is the base, EBX the maximum frequency in MHz, taken whole.

@@ -6,6 +6,7 @@
 #include "probe/frequency.hpp"
 #include "probe/hybrid.hpp"
 #include "probe/hypervisor.hpp"
+#include "probe/missing_leaf.hpp"
 #include "probe/topology.hpp"
 #include "uarch/peak.hpp"
 #include "uarch/uarch_db.hpp"
@@ -15,16 +16,6 @@ namespace {
 
 constexpr uint32_t AVX512_BITS = (1u << 16) | (1u << 17) | (1u << 21) | (1u << 26) | (1u << 27) |
                                  (1u << 28) | (1u << 30) | (1u << 31);
-
-void missing_std_leaf(const char* what, uint32_t needed, uint32_t max) {
-  report_warning("Can't read %s from cpuid (needed level is 0x%.8X, max is 0x%.8X)", what, needed,
-                 max);
-}
-
-void missing_ext_leaf(const char* what, uint32_t needed, uint32_t max) {
-  report_warning("Can't read %s from cpuid (needed extended level is 0x%.8X, max is 0x%.8X)", what,
-                 needed, max);
-}
 
 }  // namespace
 
@@ -54,7 +45,7 @@ void probe_features(cpu_record& cpu) {
     f.fma3 = bit(r.ecx, 12);  // CPUID.1:ECX[12]
     cpu.hypervisor = probe_hypervisor(bit(r.ecx, 31));
   } else {
-    missing_std_leaf("features information", 1, cpu.max_std_level);
+    report_missing_leaf(cpu, {"features information", 1});
   }
   if (cpu.max_std_level >= 7) {
     const cpuid_regs r = cpuid_query(7, 0);
@@ -62,7 +53,7 @@ void probe_features(cpu_record& cpu) {
     f.avx512 = (r.ebx & AVX512_BITS) != 0;
     cpu.hybrid = cpu.vendor == VENDOR_INTEL && bit(r.edx, 15);  // CPUID.(EAX=7,ECX=0):EDX[15]
   } else {
-    missing_std_leaf("features information", 7, cpu.max_std_level);
+    report_missing_leaf(cpu, {"features information", 7});
   }
   if (cpu.max_ext_level >= 0x80000001) {
     const cpuid_regs r = cpuid_query(0x80000001, 0);
@@ -70,7 +61,7 @@ void probe_features(cpu_record& cpu) {
     // Topology extensions (ECX[22]) mean something on AMD only.
     cpu.topology_extensions = cpu.vendor == VENDOR_AMD && bit(r.ecx, 22);
   } else {
-    missing_ext_leaf("features information", 0x80000001, cpu.max_ext_level);
+    report_missing_leaf(cpu, {"features information", 0x80000001});
   }
   // CPUID.(EAX=80000026H,ECX=0):EAX[30]: heterogeneous cores.
   if (cpu.vendor == VENDOR_AMD && cpu.max_ext_level >= 0x80000026)
@@ -82,7 +73,7 @@ void probe_name(cpu_record& cpu) {
     cpu.name = read_brand_string();
   } else {
     cpu.name = STRING_UNKNOWN;
-    missing_ext_leaf("cpu name", 0x80000004, cpu.max_ext_level);
+    report_missing_leaf(cpu, {"cpu name", 0x80000004});
   }
 }
 

@@ -8,21 +8,16 @@
 #include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/hybrid.hpp"
+#include "probe/missing_leaf.hpp"
 #include "probe/processor_walk.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
 namespace {
 
-void missing_std_leaf(uint32_t needed, uint32_t max) {
-  report_warning(
-      "Can't read topology information from cpuid (needed level is 0x%.8X, max is 0x%.8X)", needed,
-      max);
-}
-
 bool intel_topology(const cpu_record& cpu, topology_record& topo, cache_record& cach) {
   if (cpu.max_std_level >= 4) return topology_from_apic(cpu, topo, cach);
-  missing_std_leaf(4, cpu.max_std_level);
+  report_missing_leaf(cpu, {"topology information", 4});
   topo.physical_cores = topo.logical_cores = topo.smt_available = topo.smt_supported = 1;
   return true;
 }
@@ -30,10 +25,7 @@ bool intel_topology(const cpu_record& cpu, topology_record& topo, cache_record& 
 // logical_cores and smt_supported from leaves 0x80000008 and 0x8000001E.
 void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
   if (cpu.max_ext_level < 0x80000008) {
-    report_warning(
-        "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
-        "0x%.8X)",
-        0x80000008u, cpu.max_ext_level);
+    report_missing_leaf(cpu, {"topology information", 0x80000008});
     topo.logical_cores = topo.smt_supported = 1;
     return;
   }
@@ -44,10 +36,8 @@ void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
     topo.smt_supported = bits(cpuid_query(0x8000001E, 0).ebx, 9, 8) + 1;
     return;
   }
-  report_warning(
-      "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
-      "0x%.8X and topology_extensions=%s)",
-      0x8000001Eu, cpu.max_ext_level, bool_text(cpu.topology_extensions));
+  report_missing_leaf(
+      cpu, {.what = "topology information", .leaf = 0x8000001E, .names_topology_extensions = true});
   topo.smt_supported = 1;
 }
 
@@ -73,7 +63,7 @@ bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& ca
     }
     if (topo.smt_available == 0) return false;
   } else {
-    missing_std_leaf(1, cpu.max_std_level);
+    report_missing_leaf(cpu, {"topology information", 1});
     topo.smt_available = 1;
   }
   topo.physical_cores = quotient_at_least_one(topo.logical_cores, topo.smt_available);
@@ -106,10 +96,10 @@ bool share_one_cache(const cpuid_regs& r, uint32_t i, const topology_record& top
 }
 
 void guess_caches_amd(const cpu_record& cpu, const topology_record& topo, cache_record& cach) {
-  report_warning(
-      "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
-      "0x%.8X and topology_extensions=%s). Guessing cache topology",
-      0x8000001Du, cpu.max_ext_level, bool_text(cpu.topology_extensions));
+  report_missing_leaf(cpu, {.what = "topology information",
+                            .leaf = 0x8000001D,
+                            .names_topology_extensions = true,
+                            .then = ". Guessing cache topology"});
   // One L1 pair and one L2 per core (K8, K10 and families 11h-14h alike), and
   // one L3 per package where there is an L3.
   const uint32_t cores = topo.physical_cores * topo.sockets;
