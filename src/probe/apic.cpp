@@ -1,3 +1,4 @@
+// Register fields after the Intel SDM volume 2A, CPUID: leaves 01H, 04H and 0BH.
 #include "probe/apic.hpp"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 namespace wafertop {
 namespace {
 
-// Leaf 0xB level types, ECX[15:8].
+// Level types, CPUID.(EAX=0BH,ECX=i):ECX[15:8].
 constexpr uint32_t LEVEL_SMT = 1;
 constexpr uint32_t LEVEL_CORE = 2;
 
@@ -28,7 +29,7 @@ constexpr uint32_t shift_right(uint32_t v, uint32_t n) {
   return n >= 32 ? 0 : v >> n;
 }
 
-// Reads leaf 4 subleaves 0..count-1 on the current processor.
+// Reads CPUID.(EAX=04H,ECX=i) for i = 0..count-1 on the current processor.
 std::vector<cpuid_regs> read_leaf_4(uint32_t count) {
   std::vector<cpuid_regs> rows;
   rows.reserve(count);
@@ -82,13 +83,15 @@ bool masks_from_leaf_0b(const std::vector<cpuid_regs>& subleaves, apic_record& a
   uint32_t core_and_smt_mask = 0;
   for (const cpuid_regs& r : subleaves) {
     const uint32_t type = bits(r.ecx, 15, 8);  // CPUID.(EAX=0BH,ECX=i):ECX[15:8] level type
-    // EAX[4:0] is the shift to the next level's ID; bits 11-0 are taken.
+    // CPUID.(EAX=0BH,ECX=i):EAX[4:0] is the shift to the next level's ID;
+    // bits 11-0 are taken.
     const uint32_t shift = bits(r.eax, 11, 0);
     const uint32_t level_mask = low_bits(shift);
     if (type == LEVEL_SMT) {
       apic.smt_mask = level_mask;
       apic.smt_width = shift;
-      topo.smt_supported = bits(r.ebx, 15, 0);  // EBX[15:0] logical processors at this level
+      // CPUID.(EAX=0BH,ECX=i):EBX[15:0] logical processors at this level
+      topo.smt_supported = bits(r.ebx, 15, 0);
       smt_seen = true;
     } else if (type == LEVEL_CORE) {
       core_and_smt_mask = level_mask;
@@ -114,8 +117,8 @@ bool masks_from_leaf_0b(const std::vector<cpuid_regs>& subleaves, apic_record& a
 }
 
 void masks_from_legacy_leaves(uint32_t leaf1_ebx, uint32_t leaf4_eax, apic_record& apic) {
-  const uint32_t logical_ids = bits(leaf1_ebx, 23, 16);   // CPUID.1:EBX[23:16] IDs per package
-  const uint32_t core_ids = bits(leaf4_eax, 31, 26) + 1;  // CPUID.(EAX=4,ECX=0):EAX[31:26] + 1
+  const uint32_t logical_ids = bits(leaf1_ebx, 23, 16);   // CPUID.01H:EBX[23:16] IDs per package
+  const uint32_t core_ids = bits(leaf4_eax, 31, 26) + 1;  // CPUID.(EAX=04H,ECX=0):EAX[31:26] + 1
   // Fewer logical IDs than core IDs (or a reserved 0 without HTT) leaves no
   // SMT bits: id_mask numbers a count of 0 like a count of 1.
   const id_bits smt = id_mask(logical_ids / core_ids);
@@ -131,7 +134,7 @@ std::vector<uint32_t> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& des
   std::vector<uint32_t> masks;
   masks.reserve(descriptors.size());
   for (const cpuid_regs& r : descriptors) {
-    // CPUID.(EAX=4,ECX=i):EAX[25:14] is sharing - 1; eleven bits are taken.
+    // CPUID.(EAX=04H,ECX=i):EAX[25:14] is sharing - 1; eleven bits are taken.
     const uint32_t sharing = bits(r.eax, 24, 14) + 1;
     masks.push_back(id_mask(sharing).mask);
   }
@@ -140,7 +143,7 @@ std::vector<uint32_t> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& des
 
 uint32_t read_apic_id(bool x2apic) {
   if (x2apic) return cpuid_query(0xB, 0).edx;  // CPUID.(EAX=0BH,ECX=0):EDX x2APIC ID
-  return bits(cpuid_query(1, 0).ebx, 31, 24);  // CPUID.1:EBX[31:24] initial APIC ID
+  return bits(cpuid_query(1, 0).ebx, 31, 24);  // CPUID.01H:EBX[31:24] initial APIC ID
 }
 
 std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,

@@ -36,7 +36,7 @@ std::vector<cpuid_regs> read_leaf_0b();
 bool masks_from_leaf_0b(const std::vector<cpuid_regs>& subleaves, apic_record& apic,
                         topology_record& topo);
 
-// Masks from CPUID.1:EBX (logical IDs per package) and CPUID.(EAX=4,ECX=0):EAX
+// Masks from CPUID.01H:EBX (logical IDs per package) and CPUID.(EAX=04H,ECX=0):EAX
 // (core IDs per package) on processors without leaf 0xB.
 void masks_from_legacy_leaves(uint32_t leaf1_ebx, uint32_t leaf4_eax, apic_record& apic);
 

@@ -150,11 +150,11 @@ struct cpu_record {
   feature_flags features;
   int64_t peak_flops = -1;
   std::string name;
-  uint32_t signature = 0;  // CPUID.1:EAX (stepping, model, family), as the uarch lookup read it
+  uint32_t signature = 0;  // CPUID.01H:EAX (stepping, model, family), as the uarch lookup read it
   uint32_t max_std_level = 0;
   uint32_t max_ext_level = 0;
   bool topology_extensions = false;
-  // Cores of more than one type may be present: Intel CPUID.(EAX=7,ECX=0):EDX[15],
+  // Cores of more than one type may be present: Intel CPUID.(EAX=07H,ECX=0):EDX[15],
   // AMD CPUID.(EAX=80000026H,ECX=0):EAX[30].
   bool hybrid = false;
 };

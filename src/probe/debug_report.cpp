@@ -1,3 +1,7 @@
+// The rows are registers as read. The one field decoded here is
+// CPUID.40000000H:EAX, the highest hypervisor leaf: hypervisors answer by
+// convention in the leaves the Intel SDM volume 2A (CPUID) reserves, 40000000H to
+// 4FFFFFFFH.
 #include "probe/debug_report.hpp"
 
 #include <bit>

@@ -14,15 +14,15 @@
 // one kind of core never get here.
 namespace wafertop {
 
-// Intel, on the processor the process is bound to: its core type (leaf 0x1A;
-// an E-core without a level-3 cache in its own leaf 4 is a low-power one), its
-// own leaf 4 descriptors, threads per core (leaf 0xB, with x2APIC) and its leaf
-// 0x16 maximum.
+// Intel, on the processor the process is bound to: its core type (leaf 1AH;
+// an E-core without a level-3 cache in its own leaf 04H is a low-power one), its
+// own leaf 04H descriptors, threads per core (leaf 0BH, with x2APIC) and its leaf
+// 16H maximum.
 void read_intel_processor_facts(const cpu_record& cpu, bool x2apic, processor_record& p);
 
 // AMD, on the processor the process is bound to: x2APIC ID, SMT mask, threads
-// per core and core type from leaf 0x80000026, its own leaf 0x8000001D
-// descriptors and its leaf 0x16 maximum.
+// per core and core type from leaf 80000026H, its own leaf 8000001DH
+// descriptors and its leaf 16H maximum.
 processor_record read_amd_processor_facts(const cpu_record& cpu);
 
 // The core types among the processors: distinct cores (APIC IDs with their SMT

@@ -1,3 +1,6 @@
+// Register fields after the Intel SDM volume 2A, CPUID (leaves 00H, 01H, 07H and
+// 80000002H-80000004H), and the AMD APM volume 3, appendix E (leaves 80000001H
+// and 80000026H).
 #include "probe/probe_cpu.hpp"
 
 #include "cli/diagnostics.hpp"
@@ -20,7 +23,7 @@ constexpr uint32_t AVX512_BITS = (1u << 16) | (1u << 17) | (1u << 21) | (1u << 2
 }  // namespace
 
 bool probe_vendor(cpu_record& cpu) {
-  // CPUID.0: EAX is the highest standard leaf; EBX, EDX, ECX spell the vendor.
+  // CPUID.00H:EAX is the highest standard leaf; EBX, EDX, ECX spell the vendor.
   const cpuid_regs r = cpuid_query(0, 0);
   cpu.max_std_level = r.eax;
   const std::string vendor = regs_to_text(r.ebx, r.edx, r.ecx);
@@ -40,25 +43,26 @@ void probe_features(cpu_record& cpu) {
   feature_flags& f = cpu.features;
   if (cpu.max_std_level >= 1) {
     const cpuid_regs r = cpuid_query(1, 0);
-    f.sse = bit(r.edx, 25);   // CPUID.1:EDX[25]
-    f.avx = bit(r.ecx, 28);   // CPUID.1:ECX[28]
-    f.fma3 = bit(r.ecx, 12);  // CPUID.1:ECX[12]
+    f.sse = bit(r.edx, 25);   // CPUID.01H:EDX[25] SSE
+    f.avx = bit(r.ecx, 28);   // CPUID.01H:ECX[28] AVX
+    f.fma3 = bit(r.ecx, 12);  // CPUID.01H:ECX[12] FMA
     cpu.hypervisor = probe_hypervisor(bit(r.ecx, 31));
   } else {
     report_missing_leaf(cpu, {"features information", 1});
   }
   if (cpu.max_std_level >= 7) {
     const cpuid_regs r = cpuid_query(7, 0);
-    f.avx2 = bit(r.ebx, 5);  // CPUID.(EAX=7,ECX=0):EBX[5]
+    f.avx2 = bit(r.ebx, 5);  // CPUID.(EAX=07H,ECX=0):EBX[5] AVX2
     f.avx512 = (r.ebx & AVX512_BITS) != 0;
-    cpu.hybrid = cpu.vendor == VENDOR_INTEL && bit(r.edx, 15);  // CPUID.(EAX=7,ECX=0):EDX[15]
+    cpu.hybrid =
+        cpu.vendor == VENDOR_INTEL && bit(r.edx, 15);  // CPUID.(EAX=07H,ECX=0):EDX[15] hybrid
   } else {
     report_missing_leaf(cpu, {"features information", 7});
   }
   if (cpu.max_ext_level >= 0x80000001) {
     const cpuid_regs r = cpuid_query(0x80000001, 0);
-    f.fma4 = bit(r.ecx, 16);  // CPUID.80000001H:ECX[16]
-    // Topology extensions (ECX[22]) mean something on AMD only.
+    f.fma4 = bit(r.ecx, 16);  // CPUID.80000001H:ECX[16] FMA4
+    // Topology extensions, CPUID.80000001H:ECX[22], mean something on AMD only.
     cpu.topology_extensions = cpu.vendor == VENDOR_AMD && bit(r.ecx, 22);
   } else {
     report_missing_leaf(cpu, {"features information", 0x80000001});
@@ -112,7 +116,7 @@ std::optional<cpu_record> probe_cpu() {
   probe_name(cpu);
   const signature_table table =
       cpu.vendor == VENDOR_INTEL ? SIGNATURE_TABLE_INTEL : SIGNATURE_TABLE_AMD;
-  // The signature is CPUID.1:EAX; when the feature probe has read leaf 1, the
+  // The signature is CPUID.01H:EAX; when the feature probe has read leaf 1, the
   // gateway answers from that execution. The lookup and every output read it
   // from the record.
   cpu.signature = cpuid_query(1, 0).eax;

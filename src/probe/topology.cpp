@@ -1,3 +1,5 @@
+// Register fields after the AMD APM volume 3, appendix E: leaves 80000008H,
+// 8000001DH and 8000001EH.
 #include "probe/topology.hpp"
 
 #include <algorithm>
@@ -78,9 +80,10 @@ bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& ca
 // internal error.
 bool share_one_cache(const cpuid_regs& r, uint32_t i, const topology_record& topo,
                      cache_record& cach) {
-  const uint32_t type = bits(r.eax, 4, 0);           // CPUID.8000001DH:EAX[4:0] cache type
+  // CPUID.(EAX=8000001DH,ECX=i):
+  const uint32_t type = bits(r.eax, 4, 0);           // EAX[4:0] cache type
   const uint32_t level = bits(r.eax, 7, 5);          // EAX[7:5] cache level
-  const uint32_t sharing = bits(r.eax, 25, 14) + 1;  // EAX[25:14] sharing logical processors - 1
+  const uint32_t sharing = bits(r.eax, 25, 14) + 1;  // EAX[25:14] sharing processors - 1
   const cache_slot slot = place_cache(type, level);
   switch (slot.error) {
     case cache_slot_error::none:
