@@ -1,3 +1,4 @@
+// Register fields after the Intel SDM volume 2A, CPUID: leaves 01H, 04H and 0BH.
 #include "probe/apic.hpp"
 
 #include <algorithm>
@@ -6,12 +7,14 @@
 #include "cli/diagnostics.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/hybrid.hpp"
+#include "probe/missing_leaf.hpp"
+#include "probe/processor_walk.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
 namespace {
 
-// Leaf 0xB level types, ECX[15:8].
+// Level types, CPUID.(EAX=0BH,ECX=i):ECX[15:8].
 constexpr uint32_t LEVEL_SMT = 1;
 constexpr uint32_t LEVEL_CORE = 2;
 
@@ -26,7 +29,7 @@ constexpr uint32_t shift_right(uint32_t v, uint32_t n) {
   return n >= 32 ? 0 : v >> n;
 }
 
-// Reads leaf 4 subleaves 0..count-1 on the current processor.
+// Reads CPUID.(EAX=04H,ECX=i) for i = 0..count-1 on the current processor.
 std::vector<cpuid_regs> read_leaf_4(uint32_t count) {
   std::vector<cpuid_regs> rows;
   rows.reserve(count);
@@ -43,6 +46,11 @@ uint32_t count_numbers(const std::vector<processor_record>& processors,
   std::transform(processors.begin(), processors.end(), scratch.begin(),
                  [&number](const processor_record& p) { return number(p.apic_id); });
   return count_distinct(scratch);
+}
+
+// AMD: an odd APIC ID belongs to a core's second thread.
+bool second_thread(const processor_record& p) {
+  return (p.apic_id & 1u) != 0;
 }
 
 }  // namespace
@@ -75,13 +83,15 @@ bool masks_from_leaf_0b(const std::vector<cpuid_regs>& subleaves, apic_record& a
   uint32_t core_and_smt_mask = 0;
   for (const cpuid_regs& r : subleaves) {
     const uint32_t type = bits(r.ecx, 15, 8);  // CPUID.(EAX=0BH,ECX=i):ECX[15:8] level type
-    // EAX[4:0] is the shift to the next level's ID; bits 11-0 are taken.
+    // CPUID.(EAX=0BH,ECX=i):EAX[4:0] is the shift to the next level's ID;
+    // bits 11-0 are taken.
     const uint32_t shift = bits(r.eax, 11, 0);
     const uint32_t level_mask = low_bits(shift);
     if (type == LEVEL_SMT) {
       apic.smt_mask = level_mask;
       apic.smt_width = shift;
-      topo.smt_supported = bits(r.ebx, 15, 0);  // EBX[15:0] logical processors at this level
+      // CPUID.(EAX=0BH,ECX=i):EBX[15:0] logical processors at this level
+      topo.smt_supported = bits(r.ebx, 15, 0);
       smt_seen = true;
     } else if (type == LEVEL_CORE) {
       core_and_smt_mask = level_mask;
@@ -107,8 +117,8 @@ bool masks_from_leaf_0b(const std::vector<cpuid_regs>& subleaves, apic_record& a
 }
 
 void masks_from_legacy_leaves(uint32_t leaf1_ebx, uint32_t leaf4_eax, apic_record& apic) {
-  const uint32_t logical_ids = bits(leaf1_ebx, 23, 16);   // CPUID.1:EBX[23:16] IDs per package
-  const uint32_t core_ids = bits(leaf4_eax, 31, 26) + 1;  // CPUID.(EAX=4,ECX=0):EAX[31:26] + 1
+  const uint32_t logical_ids = bits(leaf1_ebx, 23, 16);   // CPUID.01H:EBX[23:16] IDs per package
+  const uint32_t core_ids = bits(leaf4_eax, 31, 26) + 1;  // CPUID.(EAX=04H,ECX=0):EAX[31:26] + 1
   // Fewer logical IDs than core IDs (or a reserved 0 without HTT) leaves no
   // SMT bits: id_mask numbers a count of 0 like a count of 1.
   const id_bits smt = id_mask(logical_ids / core_ids);
@@ -124,7 +134,7 @@ std::vector<uint32_t> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& des
   std::vector<uint32_t> masks;
   masks.reserve(descriptors.size());
   for (const cpuid_regs& r : descriptors) {
-    // CPUID.(EAX=4,ECX=i):EAX[25:14] is sharing - 1; eleven bits are taken.
+    // CPUID.(EAX=04H,ECX=i):EAX[25:14] is sharing - 1; eleven bits are taken.
     const uint32_t sharing = bits(r.eax, 24, 14) + 1;
     masks.push_back(id_mask(sharing).mask);
   }
@@ -133,17 +143,17 @@ std::vector<uint32_t> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& des
 
 uint32_t read_apic_id(bool x2apic) {
   if (x2apic) return cpuid_query(0xB, 0).edx;  // CPUID.(EAX=0BH,ECX=0):EDX x2APIC ID
-  return bits(cpuid_query(1, 0).ebx, 31, 24);  // CPUID.1:EBX[31:24] initial APIC ID
+  return bits(cpuid_query(1, 0).ebx, 31, 24);  // CPUID.01H:EBX[31:24] initial APIC ID
 }
 
 std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,
                                                               bool x2apic, uint32_t smt_mask) {
-  return read_each_processor(n, [&cpu, x2apic, smt_mask] {
+  return walk_processors(n, [&cpu, x2apic, smt_mask](int32_t) {
     processor_record p;
     p.apic_id = read_apic_id(x2apic);
     p.smt_mask = smt_mask;
     if (cpu.hybrid) read_intel_processor_facts(cpu, x2apic, p);
-    return p;
+    return processor_step{p};
   });
 }
 
@@ -200,24 +210,25 @@ bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_reco
   if (!processors) return false;
   topo.processors = std::move(*processors);
   count_ids(topo.processors, apic, topo, cach);
-  if (cpu.hybrid) count_hybrid_facts(topo.processors, topo, cach);
   if (!x2apic) {
-    report_warning("Can't read SMT from cpuid (needed level is 0x%.8X, max is 0x%.8X)", 0xBu,
-                   cpu.max_std_level);
+    report_missing_leaf(cpu, {"SMT", 0xB});
     topo.smt_supported = topo.smt_available;
   }
   return true;
 }
 
+uint32_t smt_active_in(const std::vector<processor_record>& processors) {
+  return std::any_of(processors.begin(), processors.end(), second_thread) ? 2 : 1;
+}
+
 uint32_t smt_active_amd(const topology_record& topo) {
-  for (int32_t i = 0; i < topo.logical_total; ++i) {
-    if (!bind_to_processor(i)) {
-      report_error("Failed binding to CPU %d", i);
-      return 0;
-    }
-    if ((read_apic_id(false) & 1u) != 0) return 2;
-  }
-  return 1;
+  const std::optional<std::vector<processor_record>> seen =
+      walk_processors(topo.logical_total, [](int32_t) {
+        processor_record p;
+        p.apic_id = read_apic_id(false);
+        return processor_step{p, second_thread(p) ? walk_on::stop : walk_on::next};
+      });
+  return seen ? smt_active_in(*seen) : 0;
 }
 
 uint32_t quotient_at_least_one(uint32_t a, uint32_t b) {

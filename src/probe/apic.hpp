@@ -4,14 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "cli/diagnostics.hpp"
 #include "platform/platform.hpp"
-#include "probe/binding.hpp"
 #include "probe/cpu_record.hpp"
 
 // The topology of an Intel system from the APIC IDs of its logical processors:
-// the process binds to each processor in turn and records what it reads there
-// (its APIC ID, and on hybrid processors its core type, caches and frequency);
+// a walk over the processors records what it reads on each (its APIC ID, and
+// on hybrid processors its core type, caches and frequency);
 // the APIC IDs split into package, core and SMT numbers with masks derived from
 // CPUID, and counting the distinct numbers over that list gives sockets, threads
 // per core and caches per level.
@@ -38,7 +36,7 @@ std::vector<cpuid_regs> read_leaf_0b();
 bool masks_from_leaf_0b(const std::vector<cpuid_regs>& subleaves, apic_record& apic,
                         topology_record& topo);
 
-// Masks from CPUID.1:EBX (logical IDs per package) and CPUID.(EAX=4,ECX=0):EAX
+// Masks from CPUID.01H:EBX (logical IDs per package) and CPUID.(EAX=04H,ECX=0):EAX
 // (core IDs per package) on processors without leaf 0xB.
 void masks_from_legacy_leaves(uint32_t leaf1_ebx, uint32_t leaf4_eax, apic_record& apic);
 
@@ -50,25 +48,9 @@ std::vector<uint32_t> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& des
 // leaf 0xB, or the 8-bit initial APIC ID of leaf 1.
 uint32_t read_apic_id(bool x2apic);
 
-// Binds to processors 0..n-1 in turn and keeps what `read` returns on each;
-// nothing (with an error) when a binding is refused. The process stays bound to
-// the last processor it reached.
-template <typename Read>
-std::optional<std::vector<processor_record>> read_each_processor(int32_t n, Read read) {
-  std::vector<processor_record> processors;
-  processors.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
-  for (int32_t i = 0; i < n; ++i) {
-    if (!bind_to_processor(i)) {
-      report_error("Failed binding to CPU %d", i);
-      return std::nullopt;
-    }
-    processors.push_back(read());
-  }
-  return processors;
-}
-
-// The binding pass of the APIC method: each processor's APIC ID and the SMT
-// mask, and on a hybrid processor its own facts as well.
+// The walk of the APIC method over processors 0..n-1: each processor's APIC ID
+// and the SMT mask, and on a hybrid processor its own facts as well; nothing
+// (with an error) when a binding is refused.
 std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,
                                                               bool x2apic, uint32_t smt_mask);
 
@@ -87,8 +69,14 @@ void count_ids(const std::vector<processor_record>& processors, const apic_recor
 // The whole method; false when it stopped early (refused binding, no SMT level).
 bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_record& cach);
 
-// AMD: 2 when some logical processor has an odd initial APIC ID, 1 when none
-// has, 0 when a binding was refused.
+// AMD numbers the threads of a core with consecutive APIC IDs from an even one,
+// so a processor with an odd APIC ID is a second thread: 2 (SMT active) when
+// some processor of the list has one, else 1.
+uint32_t smt_active_in(const std::vector<processor_record>& processors);
+
+// AMD without per-processor facts: the rule above on the initial APIC IDs of
+// leaf 1, read on processors 0, 1, ... up to the first odd one; 0 when a
+// binding was refused.
 uint32_t smt_active_amd(const topology_record& topo);
 
 // a / b but at least 1, and a (at least 1) when b is 0: a count of cores or

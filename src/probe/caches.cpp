@@ -1,7 +1,10 @@
+// Register fields after the Intel SDM volume 2A, CPUID (leaf 04H), and the AMD
+// APM volume 3, appendix E (leaves 80000005H, 80000006H and 8000001DH).
 #include "probe/caches.hpp"
 
 #include "cli/diagnostics.hpp"
 #include "probe/cpuid.hpp"
+#include "probe/missing_leaf.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
@@ -41,15 +44,11 @@ std::optional<cache_record> probe_amd_caches(const cpu_record& cpu) {
     if (!walk_cache_leaf(cach, 0x8000001D)) return std::nullopt;
     return cach;
   }
-  report_warning(
-      "Can't read cache information from cpuid (needed extended level is 0x%.8X, max is 0x%.8X "
-      "and topology_extensions=%s)",
-      0x8000001Du, cpu.max_ext_level, bool_text(cpu.topology_extensions));
+  report_missing_leaf(
+      cpu, {.what = "cache information", .leaf = 0x8000001D, .names_topology_extensions = true});
   if (cpu.max_ext_level < 0x80000006) {
-    report_warning(
-        "Can't read cache information from cpuid using old method (needed extended level is "
-        "0x%.8X, max is 0x%.8X)",
-        0x80000006u, cpu.max_ext_level);
+    report_missing_leaf(
+        cpu, {.what = "cache information", .leaf = 0x80000006, .how = " using old method"});
     return std::nullopt;
   }
   report_warning("Fallback to old method using 0x%.8X and 0x%.8X", 0x80000005u, 0x80000006u);
@@ -60,12 +59,13 @@ std::optional<cache_record> probe_amd_caches(const cpu_record& cpu) {
 
 cache_descriptor decode_cache_descriptor(const cpuid_regs& r) {
   cache_descriptor d;
-  d.type = bits(r.eax, 4, 0);                     // CPUID.(EAX=4,ECX=i):EAX[4:0] is the cache type
-  d.level = bits(r.eax, 7, 5);                    // EAX[7:5] is the cache level
-  const uint32_t ways = bits(r.ebx, 31, 22) + 1;  // EBX[31:22] is ways - 1
-  const uint32_t partitions = bits(r.ebx, 21, 12) + 1;  // EBX[21:12] is partitions - 1
-  const uint32_t line_size = bits(r.ebx, 11, 0) + 1;    // EBX[11:0] is line size - 1
-  const uint32_t sets = r.ecx + 1;                      // ECX is sets - 1
+  // CPUID.(EAX=04H,ECX=i), the same in CPUID.(EAX=8000001DH,ECX=i):
+  d.type = bits(r.eax, 4, 0);                           // EAX[4:0] cache type
+  d.level = bits(r.eax, 7, 5);                          // EAX[7:5] cache level
+  const uint32_t ways = bits(r.ebx, 31, 22) + 1;        // EBX[31:22] ways - 1
+  const uint32_t partitions = bits(r.ebx, 21, 12) + 1;  // EBX[21:12] partitions - 1
+  const uint32_t line_size = bits(r.ebx, 11, 0) + 1;    // EBX[11:0] line size - 1
+  const uint32_t sets = r.ecx + 1;                      // ECX[31:0] sets - 1
   d.size = static_cast<int32_t>(ways * partitions * line_size * sets);
   return d;
 }
@@ -115,12 +115,13 @@ bool walk_cache_leaf(cache_record& cach, uint32_t leaf) {
 cache_record legacy_amd_caches(const cpuid_regs& leaf5, const cpuid_regs& leaf6) {
   constexpr uint32_t KIB = 1024;
   cache_record cach;
-  // Sizes are in KiB, L3 in 512-KiB units; the products wrap modulo 2^32 for an
-  // implausible field rather than overflow.
-  cach.L1d.size = static_cast<int32_t>(bits(leaf5.ecx, 31, 24) * KIB);       // 80000005H:ECX[31:24]
-  cach.L1i.size = static_cast<int32_t>(bits(leaf5.edx, 31, 24) * KIB);       // 80000005H:EDX[31:24]
-  cach.L2.size = static_cast<int32_t>(bits(leaf6.ecx, 31, 16) * KIB);        // 80000006H:ECX[31:16]
-  cach.L3.size = static_cast<int32_t>(bits(leaf6.edx, 31, 18) * 512 * KIB);  // 80000006H:EDX[31:18]
+  // L1d CPUID.80000005H:ECX[31:24] and L1i EDX[31:24], L2 CPUID.80000006H:ECX[31:16],
+  // in KiB; L3 CPUID.80000006H:EDX[31:18], in 512-KiB units. The products wrap
+  // modulo 2^32 for an implausible field rather than overflow.
+  cach.L1d.size = static_cast<int32_t>(bits(leaf5.ecx, 31, 24) * KIB);
+  cach.L1i.size = static_cast<int32_t>(bits(leaf5.edx, 31, 24) * KIB);
+  cach.L2.size = static_cast<int32_t>(bits(leaf6.ecx, 31, 16) * KIB);
+  cach.L3.size = static_cast<int32_t>(bits(leaf6.edx, 31, 18) * 512 * KIB);
   for (std::size_t i = 0; i < cache_record::LEVELS; ++i) {
     cache_level& level = cach.level(i);
     level.exists = level.size > 0;
@@ -133,9 +134,7 @@ std::optional<cache_record> probe_caches(const cpu_record& cpu) {
   switch (cpu.vendor) {
     case VENDOR_INTEL: {
       if (cpu.max_std_level < 4) {
-        report_warning(
-            "Can't read cache information from cpuid (needed level is 0x%.8X, max is 0x%.8X)", 4u,
-            cpu.max_std_level);
+        report_missing_leaf(cpu, {"cache information", 4});
         return std::nullopt;
       }
       cache_record cach;

@@ -14,7 +14,7 @@ namespace wafertop {
 // (num_caches) are left to the topology probe.
 std::optional<cache_record> probe_caches(const cpu_record& cpu);
 
-// Cache types of leaves 4 and 0x8000001D, EAX[4:0].
+// Cache types, CPUID.(EAX=04H,ECX=i):EAX[4:0] and CPUID.(EAX=8000001DH,ECX=i):EAX[4:0].
 enum cache_type : uint32_t {
   CACHE_NONE = 0,
   CACHE_DATA = 1,

@@ -98,8 +98,11 @@ struct processor_cache {
   bool exists = false;
 };
 
-// What the binding pass reads on one logical processor while bound to it. The
-// APIC ID is read on every Intel processor; the other facts only on hybrid ones.
+// What a walk over the processors reads on one logical processor while bound
+// to it. Every walk makes the same record and fills the fields it reads; the
+// others keep the defaults below. The APIC method reads the APIC ID and the SMT
+// mask, and on hybrid processors the other facts; the AMD hybrid walk reads all
+// of them; the AMD SMT check only the initial APIC ID.
 struct processor_record {
   uint32_t apic_id = 0;
   uint32_t smt_mask = 0;  // APIC-ID bits that number the threads of its core
@@ -128,8 +131,8 @@ struct topology_record {
   uint32_t smt_supported = 0;  // logical processors one core can run
   uint32_t smt_available = 0;  // logical processors per core enabled
   apic_record apic;
-  // One per logical processor, in processor order, when a binding pass visited
-  // them all (Intel; AMD when hybrid). Empty otherwise.
+  // One per logical processor, in processor order, when a walk visited them
+  // all (Intel; AMD when hybrid). Empty otherwise.
   std::vector<processor_record> processors;
   // Hybrid processors: the core types present, performance first, then
   // efficiency, low-power and unknown ones. Empty on other processors; one entry
@@ -147,11 +150,11 @@ struct cpu_record {
   feature_flags features;
   int64_t peak_flops = -1;  // set from the rest of the record by fill_peak_estimate
   std::string name;
-  uint32_t signature = 0;  // CPUID.1:EAX (stepping, model, family), as the uarch lookup read it
+  uint32_t signature = 0;  // CPUID.01H:EAX (stepping, model, family), as the uarch lookup read it
   uint32_t max_std_level = 0;
   uint32_t max_ext_level = 0;
   bool topology_extensions = false;
-  // Cores of more than one type may be present: Intel CPUID.(EAX=7,ECX=0):EDX[15],
+  // Cores of more than one type may be present: Intel CPUID.(EAX=07H,ECX=0):EDX[15],
   // AMD CPUID.(EAX=80000026H,ECX=0):EAX[30].
   bool hybrid = false;
 };

@@ -23,7 +23,11 @@ std::string regs_to_text(uint32_t a, uint32_t b, uint32_t c);
 // hypervisor cannot send escape sequences or control characters to the terminal.
 std::string printable_text(const std::string& text);
 
-// Bit field [hi:lo] of a register value, in the manuals' notation.
+// Bit field [hi:lo] of a register value, in the manuals' notation. Comments name
+// a field CPUID.(EAX=leaf,ECX=subleaf):register[hi:lo], or CPUID.leaf:register[hi:lo]
+// for a leaf without subleaves, as the Intel SDM volume 2A does in its CPUID
+// reference; the AMD leaves are written the same way, after the AMD APM volume 3,
+// appendix E (there CPUID Fn8000_001D_EAX_x and the like).
 constexpr uint32_t bits(uint32_t value, unsigned hi, unsigned lo) {
   const unsigned width = hi - lo + 1;
   const uint32_t mask = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);

@@ -1,3 +1,7 @@
+// The rows are registers as read. The one field decoded here is
+// CPUID.40000000H:EAX, the highest hypervisor leaf: hypervisors answer by
+// convention in the leaves the Intel SDM volume 2A (CPUID) reserves, 40000000H to
+// 4FFFFFFFH.
 #include "probe/debug_report.hpp"
 
 #include <bit>
@@ -5,9 +9,9 @@
 
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
-#include "probe/binding.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/dump_subleaves.hpp"
+#include "probe/processor_walk.hpp"
 
 namespace wafertop {
 namespace {
@@ -109,17 +113,13 @@ bool print_raw_dump(const cpu_record& cpu) {
   out_write("--------------------------------------------------------------\n");
   warn_if_limited(0, cpu.max_std_level);
   if (cpu.max_ext_level >= 0x80000000u) warn_if_limited(0x80000000u, cpu.max_ext_level);
-  for (int32_t i = 0; i < cpu.topology.logical_total; ++i) {
-    if (!bind_to_processor(i)) {
-      report_error("Failed binding to CPU %d", i);
-      return false;
-    }
+  return walk_processors(cpu.topology.logical_total, [&cpu](int32_t i) {
     out_printf("CPU %d:\n", i);
     print_leaf_range(cpu, 0, cpu.max_std_level);
     if (cpu.hypervisor.present) print_hypervisor_leaves(cpu);
     if (cpu.max_ext_level >= 0x80000000u) print_leaf_range(cpu, 0x80000000u, cpu.max_ext_level);
-  }
-  return true;
+    return walk_on::next;
+  });
 }
 
 }  // namespace wafertop

@@ -1,3 +1,5 @@
+// Subleaf layouts after the Intel SDM volume 2A, CPUID (leaves 04H to 24H), and
+// the AMD APM volume 3, appendix E (leaves 8000001DH and 80000026H).
 #include "probe/dump_subleaves.hpp"
 
 #include "probe/cpuid.hpp"
@@ -56,7 +58,7 @@ uint64_t walk_length(uint32_t leaf, More more) {
 uint64_t wanted_count(uint32_t leaf, walk_kind kind) {
   switch (kind) {
     case walk_kind::cache_descriptors:
-      // CPUID.(EAX=4,ECX=i):EAX[4:0] is the cache type, 0 after the last cache.
+      // CPUID.(EAX=04H,ECX=i):EAX[4:0] is the cache type, 0 after the last cache.
       return walk_length(leaf, [](uint32_t, const cpuid_regs& r) { return bits(r.eax, 4, 0); });
     case walk_kind::levels:
       // CPUID.(EAX=0BH,ECX=i):ECX[15:8] is the level type, 0 after the last level.
@@ -66,7 +68,8 @@ uint64_t wanted_count(uint32_t leaf, walk_kind kind) {
       return walk_length(
           leaf, [](uint32_t i, const cpuid_regs& r) { return i < 2 || bits(r.eax, 3, 0) != 0; });
     case walk_kind::count_in_eax: {
-      // EAX of subleaf 0 is the highest subleaf (any value: compared, never incremented).
+      // CPUID.(EAX=leaf,ECX=0):EAX is the highest subleaf (any value: compared,
+      // never incremented).
       const uint32_t highest = cpuid_query(leaf, 0).eax;
       return highest < MAX_SUBLEAVES ? uint64_t{highest} + 1 : TOO_MANY;
     }
@@ -78,8 +81,9 @@ uint64_t wanted_count(uint32_t leaf, walk_kind kind) {
   return 1;
 }
 
-// CPUID.(EAX=0DH,ECX=0):EDX:EAX are the user state components, (ECX=1):EDX:ECX
-// the supervisor ones; component i >= 2 has its subleaf i.
+// CPUID.(EAX=0DH,ECX=0):EDX:EAX are the user state components,
+// CPUID.(EAX=0DH,ECX=1):EDX:ECX the supervisor ones; component i >= 2 has its
+// subleaf i.
 uint64_t xsave_subleaves() {
   const cpuid_regs user = cpuid_query(0xD, 0);
   const cpuid_regs supervisor = cpuid_query(0xD, 1);

@@ -1,19 +1,20 @@
+// Register fields after the Intel SDM volume 2A, CPUID: leaf 16H.
 #include "probe/frequency.hpp"
 
 #include "cli/diagnostics.hpp"
 #include "probe/cpuid.hpp"
+#include "probe/missing_leaf.hpp"
 
 namespace wafertop {
 
 frequency_record probe_frequency(const cpu_record& cpu) {
   frequency_record freq;
   if (cpu.max_std_level < 0x16) {
-    report_warning(
-        "Can't read frequency information from cpuid (needed level is 0x%.8X, max is 0x%.8X)",
-        0x16u, cpu.max_std_level);
+    report_missing_leaf(cpu, {"frequency information", 0x16});
     return freq;
   }
-  // CPUID.(EAX=16H):EAX is the base, EBX the maximum frequency in MHz, taken whole.
+  // CPUID.16H:EAX[15:0] is the base, CPUID.16H:EBX[15:0] the maximum frequency
+  // in MHz; both registers are taken whole.
   const cpuid_regs r = cpuid_query(0x16, 0);
   freq.base_mhz = static_cast<int32_t>(r.eax);
   freq.max_mhz = static_cast<int32_t>(r.ebx);

@@ -1,3 +1,5 @@
+// Register fields after the Intel SDM volume 2A, CPUID (leaves 04H, 0BH, 16H and
+// 1AH), and the AMD APM volume 3, appendix E (leaves 8000001DH and 80000026H).
 #include "probe/hybrid.hpp"
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace {
 constexpr std::size_t L3 = 3;
 constexpr std::size_t CORE_TYPES = 4;
 
-// Leaf 0x1A EAX[31:24] core types.
+// Core types, CPUID.1AH:EAX[31:24].
 constexpr uint32_t INTEL_ATOM = 0x20;
 constexpr uint32_t INTEL_CORE = 0x40;
 
@@ -36,10 +38,10 @@ constexpr std::size_t rank(core_type t) {
 constexpr std::array<core_type, CORE_TYPES> RANKED = {CORE_PERFORMANCE, CORE_EFFICIENCY,
                                                       CORE_LOW_POWER, CORE_UNKNOWN};
 
-// The descriptors of `leaf` (4 or 0x8000001D) on the current processor; the
-// sharing count (minus 1) is EAX[sharing_hi:14]. Descriptors that belong
-// nowhere were reported by the cache probe on the first processor; here they
-// are passed over silently.
+// The descriptors of `leaf` (04H or 8000001DH) on the current processor; the
+// sharing count (minus 1) is CPUID.(EAX=leaf,ECX=i):EAX[sharing_hi:14].
+// Descriptors that belong nowhere were reported by the cache probe on the first
+// processor; here they are passed over silently.
 void read_own_caches(uint32_t leaf, unsigned sharing_hi, processor_record& p) {
   for (uint32_t i = 0; i < MAX_SUBLEAVES; ++i) {
     const cpuid_regs r = cpuid_query(leaf, i);
@@ -55,7 +57,8 @@ void read_own_caches(uint32_t leaf, unsigned sharing_hi, processor_record& p) {
   }
 }
 
-// CPUID.16H:EBX, the maximum frequency in MHz; -1 for 0 or without the leaf.
+// CPUID.16H:EBX[15:0], the maximum frequency in MHz (the register taken whole);
+// -1 for 0 or without the leaf.
 int32_t read_max_mhz(const cpu_record& cpu) {
   if (cpu.max_std_level < 0x16) return -1;
   const auto mhz = static_cast<int32_t>(cpuid_query(0x16, 0).ebx);
@@ -96,11 +99,11 @@ void add_core(const std::vector<processor_record>& processors,
 
 void read_intel_processor_facts(const cpu_record& cpu, bool x2apic, processor_record& p) {
   if (x2apic) {
-    // CPUID.(EAX=0BH,ECX=0): ECX[15:8] level type 1 (SMT), EBX[15:0] its processors.
+    // CPUID.(EAX=0BH,ECX=0):ECX[15:8] level type 1 (SMT), and EBX[15:0] its processors.
     const cpuid_regs r = cpuid_query(0xB, 0);
     if (bits(r.ecx, 15, 8) == 1) p.threads_per_core = bits(r.ebx, 15, 0);
   }
-  // CPUID.(EAX=4,ECX=i):EAX[25:14] is sharing - 1; eleven bits are taken.
+  // CPUID.(EAX=04H,ECX=i):EAX[25:14] is sharing - 1; eleven bits are taken.
   read_own_caches(4, 24, p);
   // CPUID.1AH:EAX[31:24] is the core type.
   if (cpu.max_std_level >= 0x1A)
@@ -111,11 +114,12 @@ void read_intel_processor_facts(const cpu_record& cpu, bool x2apic, processor_re
 processor_record read_amd_processor_facts(const cpu_record& cpu) {
   processor_record p;
   const cpuid_regs r = cpuid_query(0x80000026, 0);
-  p.apic_id = r.edx;                            // CPUID.(EAX=80000026H,ECX=0):EDX x2APIC ID
+  // CPUID.(EAX=80000026H,ECX=0):
+  p.apic_id = r.edx;                            // EDX[31:0] x2APIC ID
   p.smt_mask = (1u << bits(r.eax, 4, 0)) - 1u;  // EAX[4:0] shift to the core ID
   p.threads_per_core = bits(r.ebx, 15, 0);      // EBX[15:0] processors of the core
   p.core = amd_core_type(bits(r.ebx, 31, 28));  // EBX[31:28] core type
-  // CPUID.8000001DH:EAX[25:14] is sharing - 1.
+  // CPUID.(EAX=8000001DH,ECX=i):EAX[25:14] is sharing - 1.
   if (cpu.max_ext_level >= 0x8000001D && cpu.topology_extensions)
     read_own_caches(0x8000001D, 25, p);
   p.max_mhz = read_max_mhz(cpu);
@@ -194,11 +198,10 @@ int32_t highest_max_mhz(const std::vector<core_type_record>& types) {
   return mhz;
 }
 
-void count_hybrid_facts(const std::vector<processor_record>& processors, topology_record& topo,
-                        cache_record& cach) {
-  topo.core_types = count_core_types(processors);
+void count_hybrid_facts(topology_record& topo, cache_record& cach, frequency_record& freq) {
+  topo.core_types = count_core_types(topo.processors);
   for (std::size_t i = 0; i < cache_record::LEVELS; ++i) {
-    cach.sizes[i] = count_cache_sizes(processors, i);
+    cach.sizes[i] = count_cache_sizes(topo.processors, i);
     if (cach.sizes[i].empty()) continue;
     // The caches of the processors themselves replace the count made with the
     // first processor's descriptors, which other core types do not share; the
@@ -212,6 +215,9 @@ void count_hybrid_facts(const std::vector<processor_record>& processors, topolog
     level.size = cach.sizes[i].front().size;
     level.exists = true;
   }
+  // Each core type has its own maximum; the processor's is the highest of
+  // them, whichever processor the program started on.
+  if (topo.core_types.size() > 1) freq.max_mhz = highest_max_mhz(topo.core_types);
 }
 
 }  // namespace wafertop

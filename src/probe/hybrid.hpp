@@ -9,19 +9,20 @@
 // Processors that mix core types (Intel P-cores with E-cores and low-power
 // E-cores, AMD Zen 5 with Zen 5c) differ from core to core in caches and
 // frequency, so these facts are read on every logical processor while the
-// process is bound there, and counted per core type afterwards. Processors with
+// process is bound there, and counted per core type afterwards in place of the
+// starting processor's. Processors with
 // one kind of core never get here.
 namespace wafertop {
 
-// Intel, on the processor the process is bound to: its core type (leaf 0x1A;
-// an E-core without a level-3 cache in its own leaf 4 is a low-power one), its
-// own leaf 4 descriptors, threads per core (leaf 0xB, with x2APIC) and its leaf
-// 0x16 maximum.
+// Intel, on the processor the process is bound to: its core type (leaf 1AH;
+// an E-core without a level-3 cache in its own leaf 04H is a low-power one), its
+// own leaf 04H descriptors, threads per core (leaf 0BH, with x2APIC) and its leaf
+// 16H maximum.
 void read_intel_processor_facts(const cpu_record& cpu, bool x2apic, processor_record& p);
 
 // AMD, on the processor the process is bound to: x2APIC ID, SMT mask, threads
-// per core and core type from leaf 0x80000026, its own leaf 0x8000001D
-// descriptors and its leaf 0x16 maximum.
+// per core and core type from leaf 80000026H, its own leaf 8000001DH
+// descriptors and its leaf 16H maximum.
 processor_record read_amd_processor_facts(const cpu_record& cpu);
 
 // The core types among the processors: distinct cores (APIC IDs with their SMT
@@ -37,9 +38,11 @@ std::vector<cache_size_count> count_cache_sizes(const std::vector<processor_reco
 // -1 when none is known.
 int32_t highest_max_mhz(const std::vector<core_type_record>& types);
 
-// Both of the above into the records; each level the processors have exists,
-// with the first size of its list and the number of its distinct caches.
-void count_hybrid_facts(const std::vector<processor_record>& processors, topology_record& topo,
-                        cache_record& cach);
+// What the walk over the processors read on each of them replaces what the
+// probes read on the starting processor alone: the core types; per cache level
+// its sizes, with the first size as the level's size and the number of its
+// distinct caches as its count (each level the processors have exists); and,
+// with more than one core type, the highest maximum frequency among them.
+void count_hybrid_facts(topology_record& topo, cache_record& cach, frequency_record& freq);
 
 }  // namespace wafertop

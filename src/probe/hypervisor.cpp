@@ -1,3 +1,5 @@
+// Leaves 40000000H-4FFFFFFFH: the Intel SDM volume 2A (CPUID) reserves them, no
+// processor answers there, and hypervisors answer in them by convention.
 #include "probe/hypervisor.hpp"
 
 #include <cstring>
@@ -12,7 +14,7 @@ hypervisor_record probe_hypervisor(bool present_bit) {
   hypervisor_record hv;
   if (!present_bit) return hv;
   hv.present = true;
-  // CPUID.(EAX=40000000H):EBX,ECX,EDX is the hypervisor's vendor signature.
+  // CPUID.40000000H:EBX,ECX,EDX is the hypervisor's vendor signature.
   const cpuid_regs r = cpuid_query(0x40000000, 0);
   const std::string signature = regs_to_text(r.ebx, r.ecx, r.edx);
   hv.vendor = HYPERVISOR_UNKNOWN;

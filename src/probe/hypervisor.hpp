@@ -18,7 +18,7 @@ enum hypervisor_vendor : int32_t {
 };
 
 struct hypervisor_entry {
-  const char* signature;  // leaf 0x40000000 EBX, ECX, EDX as a C string
+  const char* signature;  // CPUID.40000000H:EBX,ECX,EDX as a C string
   const char* name;
 };
 
@@ -33,7 +33,7 @@ inline constexpr std::array<hypervisor_entry, 7> hypervisor_table{{
     {nullptr, "Unknown"},
 }};
 
-// Given CPUID.1:ECX[31] (hypervisor present).
+// Given CPUID.01H:ECX[31] (hypervisor present).
 hypervisor_record probe_hypervisor(bool present_bit);
 
 }  // namespace wafertop

@@ -1,3 +1,6 @@
+// Register fields after the Intel SDM volume 2A, CPUID (leaves 00H, 01H, 07H and
+// 80000002H-80000004H), and the AMD APM volume 3, appendix E (leaves 80000001H
+// and 80000026H).
 #include "probe/probe_cpu.hpp"
 
 #include "cli/diagnostics.hpp"
@@ -6,6 +9,7 @@
 #include "probe/frequency.hpp"
 #include "probe/hybrid.hpp"
 #include "probe/hypervisor.hpp"
+#include "probe/missing_leaf.hpp"
 #include "probe/topology.hpp"
 #include "uarch/uarch_db.hpp"
 
@@ -15,20 +19,10 @@ namespace {
 constexpr uint32_t AVX512_BITS = (1u << 16) | (1u << 17) | (1u << 21) | (1u << 26) | (1u << 27) |
                                  (1u << 28) | (1u << 30) | (1u << 31);
 
-void missing_std_leaf(const char* what, uint32_t needed, uint32_t max) {
-  report_warning("Can't read %s from cpuid (needed level is 0x%.8X, max is 0x%.8X)", what, needed,
-                 max);
-}
-
-void missing_ext_leaf(const char* what, uint32_t needed, uint32_t max) {
-  report_warning("Can't read %s from cpuid (needed extended level is 0x%.8X, max is 0x%.8X)", what,
-                 needed, max);
-}
-
 }  // namespace
 
 bool probe_vendor(cpu_record& cpu) {
-  // CPUID.0: EAX is the highest standard leaf; EBX, EDX, ECX spell the vendor.
+  // CPUID.00H:EAX is the highest standard leaf; EBX, EDX, ECX spell the vendor.
   const cpuid_regs r = cpuid_query(0, 0);
   cpu.max_std_level = r.eax;
   const std::string vendor = regs_to_text(r.ebx, r.edx, r.ecx);
@@ -48,28 +42,29 @@ void probe_features(cpu_record& cpu) {
   feature_flags& f = cpu.features;
   if (cpu.max_std_level >= 1) {
     const cpuid_regs r = cpuid_query(1, 0);
-    f.sse = bit(r.edx, 25);   // CPUID.1:EDX[25]
-    f.avx = bit(r.ecx, 28);   // CPUID.1:ECX[28]
-    f.fma3 = bit(r.ecx, 12);  // CPUID.1:ECX[12]
+    f.sse = bit(r.edx, 25);   // CPUID.01H:EDX[25] SSE
+    f.avx = bit(r.ecx, 28);   // CPUID.01H:ECX[28] AVX
+    f.fma3 = bit(r.ecx, 12);  // CPUID.01H:ECX[12] FMA
     cpu.hypervisor = probe_hypervisor(bit(r.ecx, 31));
   } else {
-    missing_std_leaf("features information", 1, cpu.max_std_level);
+    report_missing_leaf(cpu, {"features information", 1});
   }
   if (cpu.max_std_level >= 7) {
     const cpuid_regs r = cpuid_query(7, 0);
-    f.avx2 = bit(r.ebx, 5);  // CPUID.(EAX=7,ECX=0):EBX[5]
+    f.avx2 = bit(r.ebx, 5);  // CPUID.(EAX=07H,ECX=0):EBX[5] AVX2
     f.avx512 = (r.ebx & AVX512_BITS) != 0;
-    cpu.hybrid = cpu.vendor == VENDOR_INTEL && bit(r.edx, 15);  // CPUID.(EAX=7,ECX=0):EDX[15]
+    cpu.hybrid =
+        cpu.vendor == VENDOR_INTEL && bit(r.edx, 15);  // CPUID.(EAX=07H,ECX=0):EDX[15] hybrid
   } else {
-    missing_std_leaf("features information", 7, cpu.max_std_level);
+    report_missing_leaf(cpu, {"features information", 7});
   }
   if (cpu.max_ext_level >= 0x80000001) {
     const cpuid_regs r = cpuid_query(0x80000001, 0);
-    f.fma4 = bit(r.ecx, 16);  // CPUID.80000001H:ECX[16]
-    // Topology extensions (ECX[22]) mean something on AMD only.
+    f.fma4 = bit(r.ecx, 16);  // CPUID.80000001H:ECX[16] FMA4
+    // Topology extensions, CPUID.80000001H:ECX[22], mean something on AMD only.
     cpu.topology_extensions = cpu.vendor == VENDOR_AMD && bit(r.ecx, 22);
   } else {
-    missing_ext_leaf("features information", 0x80000001, cpu.max_ext_level);
+    report_missing_leaf(cpu, {"features information", 0x80000001});
   }
   // CPUID.(EAX=80000026H,ECX=0):EAX[30]: heterogeneous cores.
   if (cpu.vendor == VENDOR_AMD && cpu.max_ext_level >= 0x80000026)
@@ -81,7 +76,7 @@ void probe_name(cpu_record& cpu) {
     cpu.name = read_brand_string();
   } else {
     cpu.name = STRING_UNKNOWN;
-    missing_ext_leaf("cpu name", 0x80000004, cpu.max_ext_level);
+    report_missing_leaf(cpu, {"cpu name", 0x80000004});
   }
 }
 
@@ -120,11 +115,14 @@ std::optional<cpu_record> probe_cpu() {
   probe_name(cpu);
   const signature_table table =
       cpu.vendor == VENDOR_INTEL ? SIGNATURE_TABLE_INTEL : SIGNATURE_TABLE_AMD;
-  // The signature is CPUID.1:EAX; when the feature probe has read leaf 1, the
+  // The signature is CPUID.01H:EAX; when the feature probe has read leaf 1, the
   // gateway answers from that execution. The lookup and every output read it
   // from the record.
   cpu.signature = cpuid_query(1, 0).eax;
   cpu.uarch = identify_uarch(table, cpu.signature);
+  // Frequency and caches as the starting processor reads them; the topology
+  // walk then reads every processor, and on a processor with more than one kind
+  // of core what it read there replaces them.
   cpu.frequency = probe_frequency(cpu);
   std::optional<cache_record> cach = probe_caches(cpu);
   // Without a cache record the topology probe still runs (and reports what it
@@ -132,12 +130,9 @@ std::optional<cpu_record> probe_cpu() {
   cache_record levels = cach.value_or(cache_record{});
   std::optional<topology_record> topo = probe_topology(cpu, levels);
   if (!cach || !topo) return std::nullopt;
+  if (cpu.hybrid) count_hybrid_facts(*topo, levels, cpu.frequency);
   cpu.cach = levels;
   cpu.topology = *topo;
-  // Each core type has its own maximum; the processor's is the highest of
-  // them, whichever processor the program started on.
-  if (cpu.topology.core_types.size() > 1)
-    cpu.frequency.max_mhz = highest_max_mhz(cpu.topology.core_types);
   return cpu;
 }
 

@@ -1,3 +1,5 @@
+// Register fields after the AMD APM volume 3, appendix E: leaves 80000008H,
+// 8000001DH and 8000001EH.
 #include "probe/topology.hpp"
 
 #include <algorithm>
@@ -8,20 +10,16 @@
 #include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/hybrid.hpp"
+#include "probe/missing_leaf.hpp"
+#include "probe/processor_walk.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
 namespace {
 
-void missing_std_leaf(uint32_t needed, uint32_t max) {
-  report_warning(
-      "Can't read topology information from cpuid (needed level is 0x%.8X, max is 0x%.8X)", needed,
-      max);
-}
-
 bool intel_topology(const cpu_record& cpu, topology_record& topo, cache_record& cach) {
   if (cpu.max_std_level >= 4) return topology_from_apic(cpu, topo, cach);
-  missing_std_leaf(4, cpu.max_std_level);
+  report_missing_leaf(cpu, {"topology information", 4});
   topo.physical_cores = topo.logical_cores = topo.smt_available = topo.smt_supported = 1;
   return true;
 }
@@ -29,10 +27,7 @@ bool intel_topology(const cpu_record& cpu, topology_record& topo, cache_record& 
 // logical_cores and smt_supported from leaves 0x80000008 and 0x8000001E.
 void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
   if (cpu.max_ext_level < 0x80000008) {
-    report_warning(
-        "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
-        "0x%.8X)",
-        0x80000008u, cpu.max_ext_level);
+    report_missing_leaf(cpu, {"topology information", 0x80000008});
     topo.logical_cores = topo.smt_supported = 1;
     return;
   }
@@ -43,25 +38,17 @@ void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
     topo.smt_supported = bits(cpuid_query(0x8000001E, 0).ebx, 9, 8) + 1;
     return;
   }
-  report_warning(
-      "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
-      "0x%.8X and topology_extensions=%s)",
-      0x8000001Eu, cpu.max_ext_level, bool_text(cpu.topology_extensions));
+  report_missing_leaf(
+      cpu, {.what = "topology information", .leaf = 0x8000001E, .names_topology_extensions = true});
   topo.smt_supported = 1;
 }
 
-// 2 when some processor of the list has an odd APIC ID, else 1.
-uint32_t smt_active_in(const std::vector<processor_record>& processors) {
-  const bool odd = std::any_of(processors.begin(), processors.end(),
-                               [](const processor_record& p) { return (p.apic_id & 1u) != 0; });
-  return odd ? 2 : 1;
-}
-
-// A hybrid processor's facts, read on each processor in one binding pass
-// (which also answers the SMT test); false when a binding was refused.
+// A hybrid processor's facts, read on each processor in one walk (which also
+// answers the SMT test); false when a binding was refused.
 bool read_amd_processors(const cpu_record& cpu, topology_record& topo) {
   std::optional<std::vector<processor_record>> processors =
-      read_each_processor(topo.logical_total, [&cpu] { return read_amd_processor_facts(cpu); });
+      walk_processors(topo.logical_total,
+                      [&cpu](int32_t) { return processor_step{read_amd_processor_facts(cpu)}; });
   if (!processors) return false;
   topo.processors = std::move(*processors);
   return true;
@@ -78,7 +65,7 @@ bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& ca
     }
     if (topo.smt_available == 0) return false;
   } else {
-    missing_std_leaf(1, cpu.max_std_level);
+    report_missing_leaf(cpu, {"topology information", 1});
     topo.smt_available = 1;
   }
   topo.physical_cores = quotient_at_least_one(topo.logical_cores, topo.smt_available);
@@ -86,7 +73,6 @@ bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& ca
   const uint32_t cores_total = topo.smt_supported > 1 ? total / topo.smt_supported : total;
   topo.sockets = quotient_at_least_one(cores_total, topo.physical_cores);
   share_caches_amd(cpu, topo, cach);
-  if (cpu.hybrid) count_hybrid_facts(topo.processors, topo, cach);
   return true;
 }
 
@@ -94,9 +80,10 @@ bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& ca
 // internal error.
 bool share_one_cache(const cpuid_regs& r, uint32_t i, const topology_record& topo,
                      cache_record& cach) {
-  const uint32_t type = bits(r.eax, 4, 0);           // CPUID.8000001DH:EAX[4:0] cache type
+  // CPUID.(EAX=8000001DH,ECX=i):
+  const uint32_t type = bits(r.eax, 4, 0);           // EAX[4:0] cache type
   const uint32_t level = bits(r.eax, 7, 5);          // EAX[7:5] cache level
-  const uint32_t sharing = bits(r.eax, 25, 14) + 1;  // EAX[25:14] sharing logical processors - 1
+  const uint32_t sharing = bits(r.eax, 25, 14) + 1;  // EAX[25:14] sharing processors - 1
   const cache_slot slot = place_cache(type, level);
   switch (slot.error) {
     case cache_slot_error::none:
@@ -112,10 +99,10 @@ bool share_one_cache(const cpuid_regs& r, uint32_t i, const topology_record& top
 }
 
 void guess_caches_amd(const cpu_record& cpu, const topology_record& topo, cache_record& cach) {
-  report_warning(
-      "Can't read topology information from cpuid (needed extended level is 0x%.8X, max is "
-      "0x%.8X and topology_extensions=%s). Guessing cache topology",
-      0x8000001Du, cpu.max_ext_level, bool_text(cpu.topology_extensions));
+  report_missing_leaf(cpu, {.what = "topology information",
+                            .leaf = 0x8000001D,
+                            .names_topology_extensions = true,
+                            .then = ". Guessing cache topology"});
   // One L1 pair and one L2 per core (K8, K10 and families 11h-14h alike), and
   // one L3 per package where there is an L3.
   const uint32_t cores = topo.physical_cores * topo.sockets;

@@ -6,7 +6,9 @@
 
 namespace wafertop {
 
-// Sockets, cores, threads and SMT state; completes num_caches of `cach`.
+// Sockets, cores, threads and SMT state, and the records of the walk over the
+// processors where one visited them all; completes num_caches of `cach` from
+// the starting processor's descriptors.
 // Nothing when the topology cannot be established (the reason is reported):
 // another vendor, a refused binding, or a leaf 0xB without an SMT level.
 std::optional<topology_record> probe_topology(const cpu_record& cpu, cache_record& cach);
