@@ -131,8 +131,8 @@ TEST_F(CpuName, IntelNameIsShortenedLeavingTheRecordAlone) {
 TEST_F(CpuName, NamesWithoutAFrequencyAreShortenedWithoutWarning) {
   const cpu_record cpu = named(VENDOR_INTEL, "12th Gen Intel(R) Core(TM) i9-12900K");
   stream_capture capture;
-  EXPECT_EQ(get_str_cpu_name(cpu, false), "Intel Core i9-12900K");
-  EXPECT_EQ(get_str_cpu_name(cpu, true), "12th Gen Intel(R) Core(TM) i9-12900K");
+  EXPECT_EQ(get_str_cpu_name(cpu.vendor, cpu.name, false), "Intel Core i9-12900K");
+  EXPECT_EQ(get_str_cpu_name(cpu.vendor, cpu.name, true), "12th Gen Intel(R) Core(TM) i9-12900K");
   EXPECT_EQ(capture.err(), "");
 }
 
