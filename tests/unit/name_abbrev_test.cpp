@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/diagnostics.hpp"
-#include "cli/output.hpp"
 #include "probe/cpu_record.hpp"
+#include "support/stream_capture.hpp"
 #include "uarch/name_abbrev.hpp"
 
 namespace wafertop {

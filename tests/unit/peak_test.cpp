@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "probe/cpu_record.hpp"
 #include "report/fields.hpp"
+#include "support/stream_capture.hpp"
 #include "uarch/peak.hpp"
 #include "uarch/process.hpp"
 

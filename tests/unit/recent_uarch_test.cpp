@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "probe/cpu_record.hpp"
 #include "report/logo.hpp"
+#include "support/stream_capture.hpp"
 #include "uarch/amd_uarch_table.hpp"
 #include "uarch/intel_uarch_table.hpp"
 #include "uarch/peak.hpp"
