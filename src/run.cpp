@@ -117,11 +117,16 @@ struct mode_row {
   int (*render)(run_inputs& in);
 };
 
+// clang-format off
 constexpr mode_row mode_rows[] = {
-    {MODE_HELP, NEEDS_NOTHING, render_help},  {MODE_VERSION, NEEDS_NOTHING, render_version},
-    {MODE_DEBUG, NEEDS_RECORD, render_debug}, {MODE_RAW, NEEDS_RECORD, render_raw},
-    {MODE_JSON, NEEDS_RECORD, render_json},   {MODE_REPORT, NEEDS_RECORD, render_report},
+    {MODE_HELP,    NEEDS_NOTHING, render_help},
+    {MODE_VERSION, NEEDS_NOTHING, render_version},
+    {MODE_DEBUG,   NEEDS_RECORD,  render_debug},
+    {MODE_RAW,     NEEDS_RECORD,  render_raw},
+    {MODE_JSON,    NEEDS_RECORD,  render_json},
+    {MODE_REPORT,  NEEDS_RECORD,  render_report},
 };
+// clang-format on
 
 constexpr bool one_row_per_mode() {
   int32_t index = 0;
