@@ -1,6 +1,8 @@
 #include "run.hpp"
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "build_config.hpp"
 #include "cli/diagnostics.hpp"
@@ -11,6 +13,7 @@
 #include "probe/probe_cpu.hpp"
 #include "probe/processor_set.hpp"
 #include "report/json.hpp"
+#include "report/model.hpp"
 #include "report/printer.hpp"
 
 namespace wafertop {
@@ -48,6 +51,95 @@ constexpr const char* help_note[] = {
     "    CPU running AVX code, which is not fetched by wafertop since it depends on each "
     "specific CPU.\n",
 };
+
+// What a renderer is given. The model is built at most once, when the
+// renderer first asks for it, so that what the renderer reads before (the
+// terminal's size) reports its diagnostics first.
+class run_inputs {
+ public:
+  run_inputs(const char* path, const display_options& options)
+      : program_path(path), display(options) {}
+
+  const char* program_path;
+  const display_options& display;
+  const cpu_record* cpu = nullptr;  // set for the modes that probe
+
+  const report_model& model() {
+    if (!model_) model_ = build_report_model(*cpu, display);
+    return *model_;
+  }
+
+ private:
+  std::optional<report_model> model_;
+};
+
+// What a mode needs before its renderer runs.
+enum mode_needs : int32_t {
+  NEEDS_NOTHING = 0,  // no processor: nothing is probed
+  NEEDS_RECORD = 1,   // the record of a probe that succeeded
+};
+
+int render_help(run_inputs& in) {
+  print_help(in.program_path);
+  return 0;
+}
+
+int render_version(run_inputs&) {
+  print_version();
+  return 0;
+}
+
+int render_debug(run_inputs& in) {
+  print_version();
+  print_debug_report(*in.cpu);
+  return 0;
+}
+
+int render_raw(run_inputs& in) {
+  print_version();
+  return print_raw_dump(*in.cpu) ? 0 : 1;
+}
+
+int render_json(run_inputs& in) {
+  print_json_report(in.model());
+  return 0;
+}
+
+int render_report(run_inputs& in) {
+  report_surface surface = open_report_surface(*in.cpu, in.display);
+  return print_report(std::move(surface), in.model(), in.display) ? 0 : 1;
+}
+
+// One row per output mode: what it needs and how it is printed; the renderer
+// answers the exit status.
+struct mode_row {
+  output_mode mode;
+  mode_needs needs;
+  int (*render)(run_inputs& in);
+};
+
+// clang-format off
+constexpr mode_row mode_rows[] = {
+    {MODE_HELP,    NEEDS_NOTHING, render_help},
+    {MODE_VERSION, NEEDS_NOTHING, render_version},
+    {MODE_DEBUG,   NEEDS_RECORD,  render_debug},
+    {MODE_RAW,     NEEDS_RECORD,  render_raw},
+    {MODE_JSON,    NEEDS_RECORD,  render_json},
+    {MODE_REPORT,  NEEDS_RECORD,  render_report},
+};
+// clang-format on
+
+constexpr bool one_row_per_mode() {
+  int32_t index = 0;
+  for (const mode_row& row : mode_rows)
+    if (row.mode != index++) return false;
+  return index == MODE_COUNT;
+}
+static_assert(one_row_per_mode(), "every output mode has its row, in the order of its value");
+
+const mode_row& row_of(output_mode mode) {
+  return mode_rows[mode >= 0 && mode < MODE_COUNT ? mode : MODE_HELP];
+}
 
 }  // namespace
 
@@ -88,33 +180,16 @@ void print_help(const char* program_path) {
 int run_program(int argc, char** argv) {
   const std::optional<parsed_options> options = parse_command_line(argc, argv);
   if (!options) return 1;
-  if (options->help_flag) {
-    print_help(argc > 0 && argv[0] != nullptr ? argv[0] : "wafertop");
-    return 0;
-  }
-  if (options->version_flag) {
-    print_version();
-    return 0;
-  }
-  set_verbosity(options->verbose_flag);
+  const mode_row& row = row_of(options->mode);
+  run_inputs in{argc > 0 && argv[0] != nullptr ? argv[0] : "wafertop", options->display};
+  if (row.needs == NEEDS_NOTHING) return row.render(in);
+  set_verbosity(options->probe.verbose);
   std::optional<cpu_record> cpu = probe_cpu();
   if (!cpu) return 1;
   fill_peak_estimate(*cpu);
   report_unavailable_processors(cpu->topology.logical_total);
-  if (options->debug_flag) {
-    print_version();
-    print_debug_report(*cpu);
-    return 0;
-  }
-  if (options->raw_flag) {
-    print_version();
-    return print_raw_dump(*cpu) ? 0 : 1;
-  }
-  if (options->json_flag) {
-    print_json_report(*cpu, *options);
-    return 0;
-  }
-  return print_report(*cpu, *options) ? 0 : 1;
+  in.cpu = &*cpu;
+  return row.render(in);
 }
 
 }  // namespace wafertop

@@ -232,17 +232,19 @@ void fuzz_command_line(const uint8_t* data, std::size_t size) {
   if (const std::optional<parsed_options> parsed = parse_command_line(av.argc(), av.argv())) {
     // The result holds a style of the names and colours of 0 to 255, and
     // never both of a pair of logo choices.
-    if (parsed->style < STYLE_UNSET || parsed->style > STYLE_LEGACY) broken("style out of range");
-    if (parsed->colors)
-      for (const rgb_color& c : *parsed->colors)
+    const display_options& display = parsed->display;
+    if (display.style < STYLE_UNSET || display.style > STYLE_LEGACY) broken("style out of range");
+    if (display.colors)
+      for (const rgb_color& c : *display.colors)
         if (c.R < 0 || c.R > 255 || c.G < 0 || c.G > 255 || c.B < 0 || c.B > 255)
           broken("accepted colour component outside 0..255");
-    if (parsed->logo_long_flag && parsed->logo_short_flag) broken("both logo sizes kept");
-    if (parsed->logo_intel_new_flag && parsed->logo_intel_old_flag) broken("both Intel logos kept");
+    if (display.logos.long_logo && display.logos.short_logo) broken("both logo sizes kept");
+    if (display.logos.intel_new && display.logos.intel_old) broken("both Intel logos kept");
+    if (parsed->mode < 0 || parsed->mode >= MODE_COUNT) broken("mode out of range");
     // The two answers that need no processor, as the run gives them.
-    if (parsed->help_flag) {
+    if (parsed->mode == MODE_HELP) {
       print_help(av.argv()[0]);
-    } else if (parsed->version_flag) {
+    } else if (parsed->mode == MODE_VERSION) {
       print_version();
     }
   }

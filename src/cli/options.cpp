@@ -10,29 +10,29 @@ namespace wafertop {
 namespace {
 
 // A second --color is an error: the scheme is the mark that one was seen.
-bool accept_color(parsed_options& options, const char* value) {
-  if (options.colors) {
+bool accept_color(command_requests& requests, const char* value) {
+  if (requests.colors) {
     report_error("Color option specified more than once");
     return false;
   }
-  options.colors.emplace();
-  return parse_color_scheme(value, *options.colors);
+  requests.colors.emplace();
+  return parse_color_scheme(value, *requests.colors);
 }
 
-bool accept_style(parsed_options& options, const char* value) {
-  if (options.style != STYLE_UNSET) {
+bool accept_style(command_requests& requests, const char* value) {
+  if (requests.style != STYLE_UNSET) {
     report_error("Style option specified more than once");
     return false;
   }
-  options.style = style_from_name(value);
-  if (options.style == STYLE_INVALID) {
+  requests.style = style_from_name(value);
+  if (requests.style == STYLE_INVALID) {
     report_error("Invalid style '%s'", value);
     return false;
   }
   return true;
 }
 
-using P = parsed_options;
+using P = command_requests;
 
 // The logo options and --json have no letter (see option_row::value).
 // clang-format off
@@ -68,20 +68,31 @@ constexpr option_row option_rows[] = {
 };
 // clang-format on
 
+// The request of each mode, first to last in precedence; with none of them
+// set the run prints the report.
+struct mode_request {
+  bool command_requests::*flag;
+  output_mode mode;
+};
+constexpr mode_request mode_precedence[] = {
+    {&P::help_flag, MODE_HELP}, {&P::version_flag, MODE_VERSION}, {&P::debug_flag, MODE_DEBUG},
+    {&P::raw_flag, MODE_RAW},   {&P::json_flag, MODE_JSON},
+};
+
 const option_row* row_of_value(int32_t value) {
   for (const option_row& row : option_rows)
     if (value == row.value) return &row;
   return nullptr;
 }
 
-const char* name_of(bool parsed_options::*flag) {
+const char* name_of(bool command_requests::*flag) {
   for (const option_row& row : option_rows)
     if (row.flag == flag) return row.name;
   return "";
 }
 
 // One result of the scanner; false after an error was reported.
-bool accept_option(parsed_options& options, int32_t value) {
+bool accept_option(command_requests& options, int32_t value) {
   const option_row* row = row_of_value(value);
   if (row == nullptr) {
     // '?': unknown or ambiguous, a missing value, or a value nobody takes.
@@ -94,12 +105,13 @@ bool accept_option(parsed_options& options, int32_t value) {
   return true;
 }
 
-bool scan_stops(const parsed_options& options) {
+bool scan_stops(const command_requests& options) {
   return options.help_flag || options.debug_flag || options.version_flag;
 }
 
 // Two options that contradict each other are both dropped.
-void drop_contradiction(parsed_options& options, bool parsed_options::*a, bool parsed_options::*b) {
+void drop_contradiction(command_requests& options, bool command_requests::*a,
+                        bool command_requests::*b) {
   if (!(options.*a) || !(options.*b)) return;
   report_warning("%s and %s cannot be specified together", name_of(a), name_of(b));
   options.*a = false;
@@ -108,7 +120,7 @@ void drop_contradiction(parsed_options& options, bool parsed_options::*a, bool p
 
 // After the scan: leftovers and requests that exclude each other become a
 // request for help; contradictory logo choices are dropped.
-void settle(parsed_options& options, int argc) {
+void settle(command_requests& options, int argc) {
   if (optind < argc) {  // a non-option word, or elements left unscanned
     report_warning("Invalid options");
     options.help_flag = true;
@@ -121,6 +133,13 @@ void settle(parsed_options& options, int argc) {
   }
   drop_contradiction(options, &P::logo_intel_new_flag, &P::logo_intel_old_flag);
   drop_contradiction(options, &P::logo_short_flag, &P::logo_long_flag);
+}
+
+display_options display_options_of(const command_requests& requests) {
+  return display_options{requests.style, requests.colors,
+                         logo_options{requests.logo_long_flag, requests.logo_short_flag,
+                                      requests.logo_intel_new_flag, requests.logo_intel_old_flag},
+                         requests.full_cpu_name_flag};
 }
 
 std::vector<option> make_long_options() {
@@ -161,10 +180,10 @@ std::span<const option> long_options() {
   return table;
 }
 
-std::optional<parsed_options> parse_command_line(int argc, char** argv) {
+std::optional<command_requests> scan_command_line(int argc, char** argv) {
   opterr = 0;
   optind = 0;  // a fresh scan of this vector
-  parsed_options options;
+  command_requests options;
   const std::string short_options = build_short_options();
   const option* table = long_options().data();
 
@@ -179,6 +198,19 @@ std::optional<parsed_options> parse_command_line(int argc, char** argv) {
   }
   settle(options, argc);
   return options;
+}
+
+output_mode select_mode(const command_requests& requests) {
+  for (const mode_request& request : mode_precedence)
+    if (requests.*(request.flag)) return request.mode;
+  return MODE_REPORT;
+}
+
+std::optional<parsed_options> parse_command_line(int argc, char** argv) {
+  const std::optional<command_requests> requests = scan_command_line(argc, argv);
+  if (!requests) return std::nullopt;
+  return parsed_options{select_mode(*requests), display_options_of(*requests),
+                        probe_options{requests->verbose_flag}};
 }
 
 }  // namespace wafertop

@@ -162,15 +162,4 @@ stream_sink* set_stream_sink(stream_sink* sink) {
   return previous == &default_sink ? nullptr : previous;
 }
 
-stream_capture::stream_capture() : previous_(set_stream_sink(this)) {}
-
-stream_capture::~stream_capture() {
-  set_stream_sink(previous_);
-}
-
-const std::string& stream_capture::out() {
-  flush_stdout();
-  return out_;
-}
-
 }  // namespace wafertop

@@ -36,24 +36,4 @@ void err_write(std::string_view bytes);
 // Replaces the sink; returns the previous one. nullptr restores the file descriptors.
 stream_sink* set_stream_sink(stream_sink* sink);
 
-// Test helper: collects both streams while it lives.
-class stream_capture final : public stream_sink {
- public:
-  stream_capture();
-  ~stream_capture() override;
-  stream_capture(const stream_capture&) = delete;
-  stream_capture& operator=(const stream_capture&) = delete;
-
-  void write_out(std::string_view bytes) override { out_.append(bytes); }
-  void write_err(std::string_view bytes) override { err_.append(bytes); }
-  // Flushes the buffer first, so everything written so far is seen.
-  const std::string& out();
-  const std::string& err() const { return err_; }
-
- private:
-  stream_sink* previous_;
-  std::string out_;
-  std::string err_;
-};
-
 }  // namespace wafertop

@@ -155,8 +155,8 @@ std::string render_json(const report_model& model) {
   return object.text();
 }
 
-void print_json_report(const cpu_record& cpu, const parsed_options& options) {
-  out_write(render_json(build_report_model(cpu, options)) + "\n");
+void print_json_report(const report_model& model) {
+  out_write(render_json(model) + "\n");
 }
 
 }  // namespace wafertop

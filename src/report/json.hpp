@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "cli/options.hpp"
-#include "probe/cpu_record.hpp"
 #include "report/model.hpp"
 
 // The report's facts as one JSON object, for scripts and inventories: the same
@@ -15,8 +13,8 @@ namespace wafertop {
 // The object on one line, without the newline.
 std::string render_json(const report_model& model);
 
-// Builds the report's fields and writes their object and a newline.
-void print_json_report(const cpu_record& cpu, const parsed_options& options);
+// Writes the object and a newline.
+void print_json_report(const report_model& model);
 
 // A JSON string: the text between quotes, with '"', '\' and every byte
 // outside printable ASCII escaped, so the object is ASCII whatever it holds.

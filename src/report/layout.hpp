@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.hpp"
+#include "cli/display_options.hpp"
 #include "probe/cpu_record.hpp"
 #include "report/logo.hpp"
 #include "report/model.hpp"

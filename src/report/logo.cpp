@@ -83,11 +83,6 @@ const logo_record& catalogue_logo(logo_id id) {
   return catalogue()[static_cast<std::size_t>(id)];
 }
 
-logo_options logo_options_of(const parsed_options& options) {
-  return logo_options{options.logo_long_flag, options.logo_short_flag, options.logo_intel_new_flag,
-                      options.logo_intel_old_flag};
-}
-
 bool logo_fits(int32_t terminal_width, const logo_record& logo, uint32_t text_width) {
   // Wide arithmetic: the difference of the 32-bit values never overflows.
   const int64_t needed = int64_t{logo.width} + int64_t{text_width};

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/options.hpp"
+#include "cli/display_options.hpp"
 #include "probe/cpu_record.hpp"
 
 // The vendor logos printed at the left of the report, and the choice of one for
@@ -35,16 +35,6 @@ inline constexpr std::size_t LOGO_COUNT = 7;
 
 // The catalogue entry as stored, with its own colours.
 const logo_record& catalogue_logo(logo_id id);
-
-// The logo options of the command line. The option parser never leaves both
-// of a pair set.
-struct logo_options {
-  bool long_logo = false;   // --logo-long
-  bool short_logo = false;  // --logo-short
-  bool intel_new = false;   // --logo-intel-new
-  bool intel_old = false;   // --logo-intel-old
-};
-logo_options logo_options_of(const parsed_options& options);
 
 // True when terminal_width - (logo width + text_width) >= 0.
 bool logo_fits(int32_t terminal_width, const logo_record& logo, uint32_t text_width);

@@ -151,11 +151,11 @@ const std::vector<cache_size_count>& cache_sizes_shown(const cpu_record& cpu, st
   return cpu.topology.core_types.size() > 1 && sizes.size() > 1 ? sizes : none;
 }
 
-report_model build_report_model(const cpu_record& cpu, const parsed_options& options) {
+report_model build_report_model(const cpu_record& cpu, const display_options& display) {
   report_model model;
   model.vendor = get_cpu_vendor(cpu);
   model.signature = signature_facts_of(cpu.signature);
-  report_texts texts = collect_texts(cpu, options.full_cpu_name_flag);
+  report_texts texts = collect_texts(cpu, display.full_cpu_name);
   add_fields(model, cpu, texts);
   return model;
 }

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/options.hpp"
+#include "cli/display_options.hpp"
 #include "probe/cpu_record.hpp"
 
 // The report as data: the lines that apply to the processor, each with the
@@ -132,7 +132,7 @@ struct report_model {
 // The fields of the report. The value texts are produced in one fixed order,
 // whether or not their line applies, so their diagnostics always stand in the
 // same order on standard error.
-report_model build_report_model(const cpu_record& cpu, const parsed_options& options);
+report_model build_report_model(const cpu_record& cpu, const display_options& display);
 
 // "Intel", "AMD", or "Unknown" for a vendor the program refuses.
 std::string_view vendor_name(cpu_vendor vendor);

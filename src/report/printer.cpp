@@ -1,28 +1,29 @@
 #include "report/printer.hpp"
 
-#include "report/layout.hpp"
 #include "report/logo.hpp"
-#include "report/model.hpp"
 #include "report/style.hpp"
-#include "report/terminal.hpp"
 
 namespace wafertop {
 
-bool print_report(const cpu_record& cpu, const parsed_options& options) {
-  const terminal_size terminal = get_terminal_size();
-  report_state state = new_report_state(cpu.vendor, options.style);
-  const logo_options logos = logo_options_of(options);
-  state.new_intel_logo = use_new_intel_logo(cpu, logos);
+report_surface open_report_surface(const cpu_record& cpu, const display_options& display) {
+  report_surface surface{get_terminal_size(), new_report_state(cpu.vendor, display.style)};
+  surface.state.new_intel_logo = use_new_intel_logo(cpu, display.logos);
+  return surface;
+}
 
-  report_model model = build_report_model(cpu, options);
-  for (report_field& field : model.fields)
-    add_field(state, std::move(field));
+bool print_report(report_surface surface, const report_model& model,
+                  const display_options& display) {
+  const terminal_size terminal = surface.terminal;
+  report_state& state = surface.state;
+  for (const report_field& field : model.fields)
+    add_field(state, field);
 
   uint32_t label_width = longest_label(state, long_labels);
   const uint32_t text_width = longest_line(state, label_width);
 
-  state.logo = choose_logo(state.vendor, state.new_intel_logo, terminal.width, text_width, logos);
-  state.reset = apply_style(state.logo, state.style, options.colors);
+  state.logo =
+      choose_logo(state.vendor, state.new_intel_logo, terminal.width, text_width, display.logos);
+  state.reset = apply_style(state.logo, state.style, display.colors);
 
   // Long labels while the long text fits beside the chosen logo.
   const label_table* labels = &long_labels;

@@ -1,12 +1,26 @@
 #pragma once
 
-#include "cli/options.hpp"
+#include "cli/display_options.hpp"
 #include "probe/cpu_record.hpp"
+#include "report/layout.hpp"
+#include "report/model.hpp"
+#include "report/terminal.hpp"
 
 namespace wafertop {
 
+// What the report is drawn on, read before the model is built (so that a
+// warning on the terminal's size stands before the model's diagnostics): the
+// terminal's size, the resolved style (standard output switched to escape
+// processing) and which Intel logo the processor gets.
+struct report_surface {
+  terminal_size terminal;
+  report_state state;
+};
+report_surface open_report_surface(const cpu_record& cpu, const display_options& display);
+
 // The report beside the vendor's logo, fitted to the terminal, in the style and
 // colours the options ask for. False when the output state could not be set up.
-bool print_report(const cpu_record& cpu, const parsed_options& options);
+bool print_report(report_surface surface, const report_model& model,
+                  const display_options& display);
 
 }  // namespace wafertop

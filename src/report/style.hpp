@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/color_scheme.hpp"
-#include "cli/options.hpp"
+#include "cli/display_options.hpp"
 #include "report/logo.hpp"
 
 // The three styles (fancy, retro, legacy) and the user's colour scheme turned

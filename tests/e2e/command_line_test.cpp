@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "run.hpp"
 #include "support/process.hpp"
+#include "support/stream_capture.hpp"
 
 // Command lines run end to end on a recorded AMD EPYC guest.
 namespace wafertop {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/output.hpp"
 #include "platform/replay.hpp"
 #include "probe/probe_cpu.hpp"
 #include "support/process.hpp"
+#include "support/stream_capture.hpp"
 
 // Real processors replayed in-process exactly as wafertop-replay loads them;
 // the figures are what the manufacturers publish for these processors.

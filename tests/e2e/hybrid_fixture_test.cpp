@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "platform/dump_reader.hpp"
 #include "platform/table_platform.hpp"
 #include "probe/probe_cpu.hpp"
 #include "support/probe_print.hpp"
 #include "support/process.hpp"
+#include "support/stream_capture.hpp"
 #include "support/text.hpp"
 
 // Recorded hybrid processors replayed in-process, with their blocks as recorded

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "cli/output.hpp"
 #include "probe/apic.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "cli/diagnostics.hpp"
-#include "cli/output.hpp"
 #include "probe/caches.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

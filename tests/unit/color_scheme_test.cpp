@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "probe/debug_report.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 #include "support/streams.hpp"
 
 namespace wafertop {

@@ -5,6 +5,7 @@
 #include "build_config.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "support/stream_capture.hpp"
 #include "support/streams.hpp"
 
 namespace wafertop {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "estimate/peak.hpp"
 #include "probe/caches.hpp"
 #include "probe/hybrid.hpp"
@@ -15,6 +14,7 @@
 #include "report/model.hpp"
 #include "support/fake_machine.hpp"
 #include "support/probe_print.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {
@@ -309,7 +309,7 @@ TEST(HybridCount, CachesOfEachProcessorsOwnDescriptor) {
 // The report's texts of the lines about cores, caches and frequency.
 std::map<report_field_kind, std::string> texts_of(const cpu_record& cpu) {
   std::map<report_field_kind, std::string> texts;
-  for (const report_field& f : build_report_model(cpu, parsed_options{}).fields)
+  for (const report_field& f : build_report_model(cpu, display_options{}).fields)
     if (f.kind >= FIELD_MAX_FREQUENCY && f.kind != FIELD_AVX && f.kind != FIELD_FMA)
       texts[f.kind] = f.value.value_or("(none)");
   return texts;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "cli/diagnostics.hpp"
-#include "cli/output.hpp"
 #include "probe/frequency.hpp"
 #include "probe/hypervisor.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 #include "support/streams.hpp"
 
 namespace wafertop {

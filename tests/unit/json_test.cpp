@@ -80,7 +80,7 @@ cpu_record amd_cpu() {
 }
 
 report_model model_of(const cpu_record& cpu) {
-  return build_report_model(cpu, parsed_options{});
+  return build_report_model(cpu, display_options{});
 }
 
 // The object, member by member, in the documented order.

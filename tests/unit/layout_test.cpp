@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "report/layout.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

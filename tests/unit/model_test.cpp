@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
+#include "support/stream_capture.hpp"
 #include "support/streams.hpp"
 
 namespace wafertop {
@@ -39,9 +39,9 @@ std::vector<report_field_kind> kinds_of(const report_model& model) {
 }
 
 report_model build(const cpu_record& cpu, bool full_name = false) {
-  parsed_options options;
-  options.full_cpu_name_flag = full_name;
-  return build_report_model(cpu, options);
+  display_options display;
+  display.full_cpu_name = full_name;
+  return build_report_model(cpu, display);
 }
 
 TEST(ReportModel, TwoSocketsCarryTheWholeTopologyOnEachLine) {

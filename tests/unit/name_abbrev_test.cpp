@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli/diagnostics.hpp"
-#include "cli/output.hpp"
 #include "probe/cpu_record.hpp"
 #include "report/name_abbrev.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/option_tables.hpp"
-#include "cli/output.hpp"
 #include "run.hpp"
 #include "support/arg_vector.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {
@@ -41,7 +41,7 @@ struct requests {
   }
 };
 
-requests requests_of(const parsed_options& o) {
+requests requests_of(const command_requests& o) {
   return {o.help_flag,
           o.version_flag,
           o.verbose_flag,
@@ -98,19 +98,88 @@ TEST(ParseCommandLine, Requests) {
     SCOPED_TRACE(::testing::PrintToString(tc.args));
     arg_vector v(tc.args);
     stream_capture capture;
-    const std::optional<parsed_options> parsed = parse_command_line(v.argc(), v.argv());
+    const std::optional<command_requests> parsed = scan_command_line(v.argc(), v.argv());
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(requests_of(*parsed), tc.want);
     EXPECT_EQ(capture.err(), "");  // warnings are never shown while parsing
   }
 }
 
+// The output comes from the requests the scan leaves set, help first, then
+// version, debug, raw and json; the report when none is.
+TEST(ParseCommandLine, SelectsTheMode) {
+  struct mode_case {
+    std::vector<std::string> args;
+    output_mode want;
+  };
+  const std::vector<mode_case> cases = {
+      {{}, MODE_REPORT},
+      {{"-F", "--logo-long", "-s", "retro", "-v", "-c", "amd"}, MODE_REPORT},
+      {{"-h"}, MODE_HELP},
+      {{"--version"}, MODE_VERSION},
+      {{"-d"}, MODE_DEBUG},
+      {{"-r"}, MODE_RAW},
+      {{"--json"}, MODE_JSON},
+      // The scan stops after help, version or debug and the element after it.
+      {{"-V", "-h"}, MODE_VERSION},
+      {{"-h", "-V"}, MODE_HELP},
+      {{"-d", "-r"}, MODE_DEBUG},
+      {{"-d", "-r", "-v"}, MODE_HELP},
+      {{"--debug", "--style", "foo"}, MODE_DEBUG},
+      {{"--version", "--color", "intel"}, MODE_VERSION},
+      {{"--color", "intel", "--version"}, MODE_HELP},
+      // Flags that stay set together.
+      {{"--json", "--raw"}, MODE_RAW},
+      {{"-r", "--json"}, MODE_RAW},
+      {{"--json", "-d"}, MODE_DEBUG},
+      {{"-r", "-d"}, MODE_DEBUG},
+      {{"-r", "-V"}, MODE_VERSION},
+      {{"--json", "-h"}, MODE_HELP},
+      // Words and options nobody takes ask for help.
+      {{"-x", "-r"}, MODE_HELP},
+      {{"--json=yes"}, MODE_HELP},
+      {{"-r", "--", "-d"}, MODE_HELP},
+      {{"foo", "-F"}, MODE_HELP},
+  };
+  for (const mode_case& tc : cases) {
+    SCOPED_TRACE(::testing::PrintToString(tc.args));
+    arg_vector v(tc.args);
+    const std::optional<parsed_options> parsed = parse_command_line(v.argc(), v.argv());
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->mode, tc.want);
+  }
+}
+
+TEST(ParseCommandLine, SplitsDisplayAndProbeOptions) {
+  arg_vector v({"-F", "--logo-short", "--logo-intel-new", "--style=retro", "-v", "-c", "amd"});
+  const std::optional<parsed_options> parsed = parse_command_line(v.argc(), v.argv());
+  ASSERT_TRUE(parsed.has_value());
+  const display_options& display = parsed->display;
+  EXPECT_EQ(display.style, STYLE_RETRO);
+  EXPECT_TRUE(display.colors.has_value());
+  EXPECT_TRUE(display.full_cpu_name);
+  EXPECT_TRUE(display.logos.short_logo);
+  EXPECT_FALSE(display.logos.long_logo);
+  EXPECT_TRUE(display.logos.intel_new);
+  EXPECT_FALSE(display.logos.intel_old);
+  EXPECT_TRUE(parsed->probe.verbose);
+
+  arg_vector none({"--json"});
+  const std::optional<parsed_options> plain = parse_command_line(none.argc(), none.argv());
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(plain->display.style, STYLE_UNSET);
+  EXPECT_FALSE(plain->display.colors.has_value());
+  EXPECT_FALSE(plain->display.full_cpu_name);
+  EXPECT_FALSE(plain->display.logos.long_logo || plain->display.logos.short_logo);
+  EXPECT_FALSE(plain->probe.verbose);
+}
+
 TEST(ParseCommandLine, ColourSchemeReachesTheResult) {
   arg_vector v({"--color=0,1,2:3,4,5:6,7,8:9,10,11:12,13,14"});
   const std::optional<parsed_options> parsed = parse_command_line(v.argc(), v.argv());
   ASSERT_TRUE(parsed.has_value());
-  ASSERT_TRUE(parsed->colors.has_value());
-  EXPECT_EQ((*parsed->colors)[4], (rgb_color{12, 13, 14}));
+  ASSERT_TRUE(parsed->display.colors.has_value());
+  EXPECT_EQ((*parsed->display.colors)[4], (rgb_color{12, 13, 14}));
 }
 
 TEST(ParseCommandLine, ErrorsGiveNoResult) {

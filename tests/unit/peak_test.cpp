@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "estimate/peak.hpp"
 #include "probe/cpu_record.hpp"
 #include "report/fields.hpp"
 #include "report/process.hpp"
+#include "support/stream_capture.hpp"
 #include "uarch/uarch_properties.hpp"
 
 namespace wafertop {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "report/layout.hpp"
 #include "report/printer.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 #include "support/streams.hpp"
 #include "support/text.hpp"
 
@@ -38,12 +38,18 @@ cpu_record amd_cpu() {
 }
 
 // The options of a report with the full CPU name.
-parsed_options options(art_style style, std::optional<color_scheme> colors) {
-  parsed_options o;
+display_options options(art_style style, std::optional<color_scheme> colors) {
+  display_options o;
   o.style = style;
   o.colors = colors;
-  o.full_cpu_name_flag = true;
+  o.full_cpu_name = true;
   return o;
+}
+
+// The report as a run prints it: the surface, then the model, then the lines.
+bool print_report(const cpu_record& cpu, const display_options& display) {
+  report_surface surface = open_report_surface(cpu, display);
+  return print_report(std::move(surface), build_report_model(cpu, display), display);
 }
 
 struct report {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "cli/diagnostics.hpp"
-#include "cli/output.hpp"
 #include "probe/probe_cpu.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 #include "support/streams.hpp"
 
 namespace wafertop {

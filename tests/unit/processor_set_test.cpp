@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "cli/output.hpp"
 #include "platform/cpu_list.hpp"
 #include "platform/replay.hpp"
 #include "probe/processor_set.hpp"
 #include "support/arg_vector.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

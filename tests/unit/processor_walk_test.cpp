@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/processor_walk.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/output.hpp"
 #include "estimate/peak.hpp"
 #include "probe/cpu_record.hpp"
 #include "report/logo.hpp"
 #include "report/process.hpp"
+#include "support/stream_capture.hpp"
 #include "uarch/amd_uarch_table.hpp"
 #include "uarch/intel_uarch_table.hpp"
 #include "uarch/uarch_db.hpp"

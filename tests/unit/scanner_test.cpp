@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/option_tables.hpp"
-#include "cli/output.hpp"
 #include "support/arg_vector.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

@@ -7,6 +7,7 @@
 #include "cli/output.hpp"
 #include "report/style.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "cli/diagnostics.hpp"
-#include "cli/output.hpp"
 #include "probe/caches.hpp"
 #include "probe/probe_cpu.hpp"
 #include "probe/topology.hpp"
 #include "report/fields.hpp"
 #include "support/fake_machine.hpp"
+#include "support/stream_capture.hpp"
 
 namespace wafertop {
 namespace {

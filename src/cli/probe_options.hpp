@@ -1,0 +1,10 @@
+#pragma once
+
+// What the command line asks of the probing, beside what it reads through CPUID.
+namespace wafertop {
+
+struct probe_options {
+  bool verbose = false;  // warnings on how each fact was fetched (set_verbosity)
+};
+
+}  // namespace wafertop
