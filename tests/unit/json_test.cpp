@@ -136,12 +136,8 @@ TEST(RenderJson, UnknownsAbsentLevelsCoreTypesAndSeveralSizes) {
   cpu.cach.L3 = {};
   cpu.hypervisor = {true, "KVM", 0};
   report_model model = model_of(cpu);
-  for (report_field& field : model.fields) {
-    if (auto* cores = std::get_if<core_facts>(&field.facts))
-      cores->core_types = {{"P", 8, 16}, {"E", 8, 8}};
-    if (field.kind == FIELD_L2)
-      std::get<cache_facts>(field.facts).entries = {{1310720, 8}, {2097152, 2}};
-  }
+  model.facts.topology.core_types = {{CORE_PERFORMANCE, 8, 16}, {CORE_EFFICIENCY, 8, 8}};
+  model.facts.caches[2].entries = {{1310720, 8}, {2097152, 2}};
   const std::optional<json_value> v = parse_json(render_json(model));
   ASSERT_TRUE(v.has_value());
   EXPECT_TRUE((*v)["microarchitecture"].is_null());
