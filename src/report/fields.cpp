@@ -74,8 +74,7 @@ unsigned long long cores_of_type(const core_facts& facts, core_type type, uint64
 // only.
 std::string core_types_text(const core_facts& facts, uint64_t sockets) {
   auto count = [&](core_type type) {
-    return format_text("%llu%s", cores_of_type(facts, type, sockets),
-                       std::string(core_type_label(type)).c_str());
+    return format_text("%llu", cores_of_type(facts, type, sockets)).append(core_type_label(type));
   };
   std::string text = count(CORE_PERFORMANCE) + " + " + count(CORE_EFFICIENCY);
   if (cores_of_type(facts, CORE_LOW_POWER, sockets) > 0) text += " + " + count(CORE_LOW_POWER);

@@ -108,28 +108,30 @@ struct json_member {
   std::string (*value)(const report_facts& facts);
 };
 
+using facts_ref = const report_facts&;
+
 // clang-format off
 constexpr json_member members[] = {
-    {"version",            [](const report_facts&) { return json_string(build::VERSION_NUMBER); }},
-    {"vendor",             [](const report_facts& f) { return json_string(vendor_name(f.vendor)); }},
-    {"name",               [](const report_facts& f) { return json_string(f.name.full); }},
-    {"short_name",         [](const report_facts& f) { return json_string(f.name.short_name); }},
-    {"signature",          [](const report_facts& f) { return signature_object(f.signature); }},
-    {"microarchitecture",  [](const report_facts& f) { return json_text(f.uarch); }},
-    {"process_nm",         [](const report_facts& f) { return json_number(f.process_nm); }},
-    {"hypervisor",         [](const report_facts& f) { return json_text(f.hypervisor.name); }},
-    {"max_frequency_mhz",  [](const report_facts& f) { return json_number(f.max_frequency_mhz); }},
-    {"sockets",            [](const report_facts& f) { return json_number(uint64_t{f.topology.sockets}); }},
-    {"cores",              [](const report_facts& f) { return json_number(f.topology.cores); }},
-    {"threads",            [](const report_facts& f) { return json_number(f.topology.threads); }},
-    {"cores_per_socket",   [](const report_facts& f) { return json_number(f.topology.cores_per_socket); }},
-    {"threads_per_socket", [](const report_facts& f) { return json_number(f.topology.threads_per_socket); }},
-    {"smt",                [](const report_facts& f) { return smt_object(f.topology); }},
-    {"core_types",         [](const report_facts& f) { return core_types_array(f.topology); }},
-    {"caches",             [](const report_facts& f) { return caches_object(f); }},
-    {"avx",                [](const report_facts& f) { return extensions_array(f.avx); }},
-    {"fma",                [](const report_facts& f) { return extensions_array(f.fma); }},
-    {"peak_flops",         [](const report_facts& f) { return json_number(f.peak_flops); }},
+    {"version",            [](facts_ref) { return json_string(build::VERSION_NUMBER); }},
+    {"vendor",             [](facts_ref f) { return json_string(vendor_name(f.vendor)); }},
+    {"name",               [](facts_ref f) { return json_string(f.name.full); }},
+    {"short_name",         [](facts_ref f) { return json_string(f.name.short_name); }},
+    {"signature",          [](facts_ref f) { return signature_object(f.signature); }},
+    {"microarchitecture",  [](facts_ref f) { return json_text(f.uarch); }},
+    {"process_nm",         [](facts_ref f) { return json_number(f.process_nm); }},
+    {"hypervisor",         [](facts_ref f) { return json_text(f.hypervisor.name); }},
+    {"max_frequency_mhz",  [](facts_ref f) { return json_number(f.max_frequency_mhz); }},
+    {"sockets",            [](facts_ref f) { return json_number(uint64_t{f.topology.sockets}); }},
+    {"cores",              [](facts_ref f) { return json_number(f.topology.cores); }},
+    {"threads",            [](facts_ref f) { return json_number(f.topology.threads); }},
+    {"cores_per_socket",   [](facts_ref f) { return json_number(f.topology.cores_per_socket); }},
+    {"threads_per_socket", [](facts_ref f) { return json_number(f.topology.threads_per_socket); }},
+    {"smt",                [](facts_ref f) { return smt_object(f.topology); }},
+    {"core_types",         [](facts_ref f) { return core_types_array(f.topology); }},
+    {"caches",             [](facts_ref f) { return caches_object(f); }},
+    {"avx",                [](facts_ref f) { return extensions_array(f.avx); }},
+    {"fma",                [](facts_ref f) { return extensions_array(f.fma); }},
+    {"peak_flops",         [](facts_ref f) { return json_number(f.peak_flops); }},
 };
 // clang-format on
 

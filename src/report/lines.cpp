@@ -16,11 +16,11 @@ bool always(const report_facts&, const line_text&) {
   return true;
 }
 
-bool in_virtual_machine(const report_facts& facts, const line_text&) {
+bool in_vm(const report_facts& facts, const line_text&) {
   return facts.hypervisor.present;
 }
 
-bool with_two_sockets(const report_facts& facts, const line_text&) {
+bool two_sockets(const report_facts& facts, const line_text&) {
   return facts.topology.sockets > 1;
 }
 
@@ -46,7 +46,7 @@ line_text technology_text(const line_source& s) {
   return get_str_technology(s.cpu);
 }
 
-line_text max_frequency_text(const line_source& s) {
+line_text frequency_text(const line_source& s) {
   return get_str_max_frequency(s.facts.max_frequency_mhz);
 }
 
@@ -58,7 +58,7 @@ line_text cores_text(const line_source& s) {
   return get_str_cores(s.facts.topology, s.facts.vendor, false);
 }
 
-line_text cores_total_text(const line_source& s) {
+line_text cores_all_text(const line_source& s) {
   return get_str_cores(s.facts.topology, s.facts.vendor, true);
 }
 
@@ -92,22 +92,22 @@ line_text peak_text(const line_source& s) {
 
 // clang-format off
 constexpr report_line rows[] = {
-    // kind               long label             short label      step  shown               text
-    {FIELD_NAME,          "Name:",               "Name:",           6, always,             name_text},
-    {FIELD_HYPERVISOR,    "Hypervisor:",         "Hypervisor:",    14, in_virtual_machine, hypervisor_text},
-    {FIELD_UARCH,         "Microarchitecture:",  "uArch:",          0, always,             uarch_text},
-    {FIELD_TECHNOLOGY,    "Technology:",         "Technology:",     1, always,             technology_text},
-    {FIELD_MAX_FREQUENCY, "Max Frequency:",      "Max Freq:",       3, always,             max_frequency_text},
-    {FIELD_SOCKETS,       "Sockets:",            "Sockets:",        2, with_two_sockets,   sockets_text},
-    {FIELD_CORES,         "Cores:",              "Cores:",          4, always,             cores_text},
-    {FIELD_CORES_TOTAL,   "Cores (Total):",      "Cores (Total):",  5, with_two_sockets,   cores_total_text},
-    {FIELD_AVX,           "AVX:",                "AVX:",            7, always,             avx_text},
-    {FIELD_FMA,           "FMA:",                "FMA:",            8, always,             fma_text},
-    {FIELD_L1I,           "L1i Size:",           "L1i Size:",       9, always,             l1i_text},
-    {FIELD_L1D,           "L1d Size:",           "L1d Size:",      10, always,             l1d_text},
-    {FIELD_L2,            "L2 Size:",            "L2 Size:",       11, with_text,          l2_text},
-    {FIELD_L3,            "L3 Size:",            "L3 Size:",       12, with_text,          l3_text},
-    {FIELD_PEAK,          "Peak Performance:",   "Peak Perf.:",    13, always,             peak_text},
+    // kind               long label            short label      step shown       text
+    {FIELD_NAME,          "Name:",              "Name:",          6,  always,      name_text},
+    {FIELD_HYPERVISOR,    "Hypervisor:",        "Hypervisor:",    14, in_vm,       hypervisor_text},
+    {FIELD_UARCH,         "Microarchitecture:", "uArch:",         0,  always,      uarch_text},
+    {FIELD_TECHNOLOGY,    "Technology:",        "Technology:",    1,  always,      technology_text},
+    {FIELD_MAX_FREQUENCY, "Max Frequency:",     "Max Freq:",      3,  always,      frequency_text},
+    {FIELD_SOCKETS,       "Sockets:",           "Sockets:",       2,  two_sockets, sockets_text},
+    {FIELD_CORES,         "Cores:",             "Cores:",         4,  always,      cores_text},
+    {FIELD_CORES_TOTAL,   "Cores (Total):",     "Cores (Total):", 5,  two_sockets, cores_all_text},
+    {FIELD_AVX,           "AVX:",               "AVX:",           7,  always,      avx_text},
+    {FIELD_FMA,           "FMA:",               "FMA:",           8,  always,      fma_text},
+    {FIELD_L1I,           "L1i Size:",          "L1i Size:",      9,  always,      l1i_text},
+    {FIELD_L1D,           "L1d Size:",          "L1d Size:",      10, always,      l1d_text},
+    {FIELD_L2,            "L2 Size:",           "L2 Size:",       11, with_text,   l2_text},
+    {FIELD_L3,            "L3 Size:",           "L3 Size:",       12, with_text,   l3_text},
+    {FIELD_PEAK,          "Peak Performance:",  "Peak Perf.:",    13, always,      peak_text},
 };
 // clang-format on
 

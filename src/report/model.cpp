@@ -4,6 +4,7 @@
 
 #include "cli/diagnostics.hpp"
 #include "probe/cpuid.hpp"
+#include "report/fields.hpp"
 #include "report/lines.hpp"
 #include "uarch/name_abbrev.hpp"
 
@@ -97,7 +98,7 @@ const report_field* find_field(const report_model& model, report_field_kind kind
 
 report_facts report_facts_of(const cpu_record& cpu) {
   report_facts facts;
-  facts.vendor = cpu.vendor;
+  facts.vendor = get_cpu_vendor(cpu);
   facts.signature = signature_facts_of(cpu.signature);
   facts.name = name_facts_of(cpu);
   facts.hypervisor = hypervisor_facts_of(cpu.hypervisor);
