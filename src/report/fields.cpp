@@ -2,7 +2,6 @@
 
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
-#include "report/model.hpp"
 
 namespace wafertop {
 namespace {
@@ -63,26 +62,30 @@ std::optional<std::string> get_str_cache_two(uint32_t size, uint32_t count) {
   return text;
 }
 
-// "16 cores (8P + 8E, 24 threads)", " + 2LP-E" after the efficiency cores
-// when there are low-power ones; without SMT "20 cores (8P + 12E)", with it
-// switched off "HT disabled" or "SMT disabled" in place of the threads. Cores
-// of a type the program does not know count in the cores only.
-std::string hybrid_cores_text(const core_facts& facts, cpu_vendor vendor, bool total) {
-  const uint64_t sockets = total || facts.sockets == 0 ? 1 : facts.sockets;
-  auto of_type = [&facts, sockets](std::string_view type) {
-    for (const core_type_facts& t : facts.core_types)
-      if (t.type == type) return static_cast<unsigned long long>(t.cores / sockets);
-    return 0ull;
+// The cores of one kind, per socket or in all.
+unsigned long long cores_of_type(const core_facts& facts, core_type type, uint64_t sockets) {
+  for (const core_type_facts& t : facts.core_types)
+    if (t.type == type) return static_cast<unsigned long long>(t.cores / sockets);
+  return 0;
+}
+
+// "8P + 8E", with " + 2LP-E" after the efficiency cores when there are
+// low-power ones. Cores of a type the program does not know count in the cores
+// only.
+std::string core_types_text(const core_facts& facts, uint64_t sockets) {
+  auto count = [&](core_type type) {
+    return format_text("%llu", cores_of_type(facts, type, sockets)).append(core_type_label(type));
   };
-  const auto cores = static_cast<unsigned long long>(facts.cores / sockets);
-  const auto threads = static_cast<unsigned long long>(facts.threads / sockets);
-  std::string text =
-      format_text("%llu cores (%lluP + %lluE", cores, of_type(CORE_TYPE_P), of_type(CORE_TYPE_E));
-  if (const unsigned long long lpe = of_type(CORE_TYPE_LPE); lpe > 0)
-    text += format_text(" + %lluLP-E", lpe);
-  if (!facts.smt_supported) return text + ")";
-  if (facts.smt_enabled) return text + format_text(", %llu threads)", threads);
-  return text + (vendor == VENDOR_AMD ? ", SMT disabled)" : ", HT disabled)");
+  std::string text = count(CORE_PERFORMANCE) + " + " + count(CORE_EFFICIENCY);
+  if (cores_of_type(facts, CORE_LOW_POWER, sockets) > 0) text += " + " + count(CORE_LOW_POWER);
+  return text;
+}
+
+// "24 threads", or "HT disabled" / "SMT disabled" when SMT is switched off.
+std::string threads_text(const core_facts& facts, cpu_vendor vendor, uint64_t threads) {
+  if (facts.smt_enabled)
+    return format_text("%llu threads", static_cast<unsigned long long>(threads));
+  return vendor == VENDOR_AMD ? "SMT disabled" : "HT disabled";
 }
 
 // "AVX,AVX2", or "No" without any.
@@ -96,30 +99,35 @@ std::string extension_list(const extension_facts& facts) {
   return text;
 }
 
+std::optional<std::string> cache_text(uint32_t bytes, uint32_t count) {
+  if (count <= 1) return get_str_cache_one(bytes);
+  return get_str_cache_two(bytes, count);
+}
+
 }  // namespace
 
-std::optional<std::string> get_str_sockets(const topology_record& topo) {
-  std::string text = format_text("%u", topo.sockets);
+std::optional<std::string> get_str_sockets(const core_facts& topology) {
+  std::string text = format_text("%u", topology.sockets);
   if (text.empty()) {
     report_internal_error("get_str_sockets: snprintf returned a negative value for input: '%d'",
-                          static_cast<int32_t>(topo.sockets));
+                          static_cast<int32_t>(topology.sockets));
     return std::nullopt;
   }
   return text;
 }
 
-std::string get_str_max_frequency(const frequency_record& freq) {
-  const int32_t f = freq.max_mhz;
-  if (f < 0) return STRING_UNKNOWN;
+std::string get_str_max_frequency(std::optional<int64_t> mhz) {
+  if (!mhz) return STRING_UNKNOWN;
+  const auto f = static_cast<int32_t>(*mhz);
   // Single precision, as the frequency has always been shown.
   if (f >= 1000)
     return format_text("%.3f GHz", static_cast<double>(static_cast<float>(f) / 1000.0f));
   return format_text("%d MHz", f);
 }
 
-std::string get_str_peak_perf(int64_t flops) {
-  if (flops == -1) return STRING_UNKNOWN;
-  const double x = static_cast<double>(flops);
+std::string get_str_peak_perf(std::optional<int64_t> flops) {
+  if (!flops) return STRING_UNKNOWN;
+  const double x = static_cast<double>(*flops);
   // The unit is chosen before rounding: 999 999 999 999 is 1000.00 GFLOP/s.
   std::string text;
   if (x >= 1e12) {
@@ -132,49 +140,52 @@ std::string get_str_peak_perf(int64_t flops) {
   return fit(std::move(text), PEAK_SIZE);
 }
 
-std::string get_str_cores(const cpu_record& cpu, const topology_record& topo, bool total) {
-  if (topo.core_types.size() > 1) return hybrid_cores_text(core_facts_of(topo), cpu.vendor, total);
-  const uint64_t n = total ? topo.sockets : 1;
-  const auto cores = static_cast<unsigned long long>(topo.physical_cores * n);
-  const auto threads = static_cast<unsigned long long>(topo.logical_cores * n);
-  if (topo.smt_supported <= 1) return fit(format_text("%llu cores", cores), CORES_SIZE);
-  std::string text;
-  if (topo.smt_available > 1) {
-    text = format_text("%llu cores (%llu threads)", cores, threads);
-  } else if (cpu.vendor == VENDOR_AMD) {
-    text = format_text("%llu cores (SMT disabled)", cores);
-  } else {
-    text = format_text("%llu cores (HT disabled)", cores);
+// "16 cores (8P + 8E, 24 threads)", "20 cores (8P + 12E)" without SMT, "4
+// cores (8 threads)" and "4 cores" on processors with one kind of core, whose
+// texts are cut to their buffers.
+std::string get_str_cores(const core_facts& topology, cpu_vendor vendor, bool total) {
+  const uint64_t sockets = total || topology.sockets == 0 ? 1 : topology.sockets;
+  const uint64_t cores = total ? topology.cores : topology.cores_per_socket;
+  const uint64_t threads = total ? topology.threads : topology.threads_per_socket;
+  const bool hybrid = !topology.core_types.empty();
+  std::string details = hybrid ? core_types_text(topology, sockets) : "";
+  if (topology.smt_supported) {
+    if (!details.empty()) details += ", ";
+    details += threads_text(topology, vendor, threads);
   }
-  return fit(std::move(text), CORES_THREADS_SIZE);
+  std::string text = format_text("%llu cores", static_cast<unsigned long long>(cores));
+  if (!details.empty()) text += " (" + details + ")";
+  if (hybrid) return text;
+  return fit(std::move(text), topology.smt_supported ? CORES_THREADS_SIZE : CORES_SIZE);
 }
 
-std::string get_str_avx(const cpu_record& cpu) {
-  return extension_list(avx_facts_of(cpu.features));
+std::string get_str_avx(const extension_facts& avx) {
+  return extension_list(avx);
 }
 
-std::string get_str_fma(const cpu_record& cpu) {
-  return extension_list(fma_facts_of(cpu.features));
+std::string get_str_fma(const extension_facts& fma) {
+  return extension_list(fma);
 }
 
 std::optional<std::string> get_str_cache(int32_t size, uint32_t num_caches) {
   // The size is a count of bytes, read without sign.
-  const auto bytes = static_cast<uint32_t>(size);
-  if (num_caches <= 1) return get_str_cache_one(bytes);
-  return get_str_cache_two(bytes, num_caches);
+  return cache_text(static_cast<uint32_t>(size), num_caches);
 }
 
-std::optional<std::string> get_str_cache_sizes(const std::vector<cache_size_count>& sizes) {
-  if (sizes.empty()) return get_str_cache(0, 0);
-  if (sizes.size() == 1) return get_str_cache(sizes.front().size, sizes.front().count);
+std::optional<std::string> get_str_cache_sizes(const cache_facts& level) {
+  const std::vector<cache_entry>& entries = level.entries;
+  if (entries.empty()) return cache_text(0, 0);
+  if (entries.size() == 1)
+    return cache_text(static_cast<uint32_t>(entries.front().size_bytes), entries.front().count);
   std::string text;
   uint64_t total = 0;
-  for (const cache_size_count& c : sizes) {
-    std::optional<std::string> one = get_str_cache_one(static_cast<uint32_t>(c.size));
+  for (const cache_entry& e : entries) {
+    const auto bytes = static_cast<uint32_t>(e.size_bytes);
+    std::optional<std::string> one = get_str_cache_one(bytes);
     if (!one) return std::nullopt;
     if (!text.empty()) text += " + ";
     text += *one;
-    total += uint64_t{static_cast<uint32_t>(c.size)} * c.count;
+    total += uint64_t{bytes} * e.count;
   }
   std::string all;
   if (!get_value_as_smallest_unit(all, total)) {
@@ -185,22 +196,35 @@ std::optional<std::string> get_str_cache_sizes(const std::vector<cache_size_coun
   return text + " (" + all + " Total)";
 }
 
-std::optional<std::string> get_str_l1i_size(const cache_record& cach) {
-  return get_str_cache(cach.L1i.size, cach.L1i.num_caches);
+std::optional<std::string> get_str_l1i_size(const cache_facts& l1i) {
+  return get_str_cache_sizes(l1i);
 }
 
-std::optional<std::string> get_str_l1d_size(const cache_record& cach) {
-  return get_str_cache(cach.L1d.size, cach.L1d.num_caches);
+std::optional<std::string> get_str_l1d_size(const cache_facts& l1d) {
+  return get_str_cache_sizes(l1d);
 }
 
-std::optional<std::string> get_str_l2_size(const cache_record& cach) {
-  if (!cach.L2.exists) return std::nullopt;
-  return get_str_cache(cach.L2.size, cach.L2.num_caches);
+std::optional<std::string> get_str_l2_size(const cache_facts& l2) {
+  if (!l2.present) return std::nullopt;
+  return get_str_cache_sizes(l2);
 }
 
-std::optional<std::string> get_str_l3_size(const cache_record& cach) {
-  if (!cach.L3.exists) return std::nullopt;
-  return get_str_cache(cach.L3.size, cach.L3.num_caches);
+std::optional<std::string> get_str_l3_size(const cache_facts& l3) {
+  if (!l3.present) return std::nullopt;
+  return get_str_cache_sizes(l3);
+}
+
+std::string_view core_type_label(core_type type) {
+  switch (type) {
+    case CORE_PERFORMANCE:
+      return "P";
+    case CORE_EFFICIENCY:
+      return "E";
+    case CORE_LOW_POWER:
+      return "LP-E";
+    default:
+      return "unknown";
+  }
 }
 
 uint32_t get_nsockets(const topology_record& topo) {

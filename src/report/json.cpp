@@ -1,9 +1,11 @@
 #include "report/json.hpp"
 
+#include <array>
 #include <cinttypes>
 
 #include "build_config.hpp"
 #include "cli/output.hpp"
+#include "report/fields.hpp"
 
 namespace wafertop {
 namespace {
@@ -38,10 +40,6 @@ std::string json_number(uint64_t n) {
   return format_text("%" PRIu64, n);
 }
 
-std::string json_number(const std::optional<int64_t>& n) {
-  return n ? format_text("%" PRId64, *n) : "null";
-}
-
 std::string json_bool(bool b) {
   return b ? "true" : "false";
 }
@@ -50,11 +48,8 @@ std::string json_text(const std::optional<std::string>& text) {
   return text ? json_string(*text) : "null";
 }
 
-// The facts of a field the processor may lack, as `Facts{}` when it does.
-template <typename Facts>
-Facts facts_or_none(const report_model& model, report_field_kind kind) {
-  const Facts* facts = facts_of<Facts>(model, kind);
-  return facts != nullptr ? *facts : Facts{};
+std::string json_number(const std::optional<int64_t>& n) {
+  return n ? format_text("%" PRId64, *n) : "null";
 }
 
 std::string signature_object(const signature_facts& s) {
@@ -73,10 +68,12 @@ std::string smt_object(const core_facts& cores) {
       .text();
 }
 
+// Left out (an empty value) on processors with one kind of core.
 std::string core_types_array(const core_facts& cores) {
+  if (cores.core_types.size() <= 1) return {};
   return json_array(cores.core_types, [](const core_type_facts& t) {
     return json_object()
-        .add("type", json_string(t.type))
+        .add("type", json_string(core_type_label(t.type)))
         .add("cores", json_number(t.cores))
         .add("threads", json_number(t.threads))
         .text();
@@ -84,18 +81,13 @@ std::string core_types_array(const core_facts& cores) {
 }
 
 // One member per level the processor has.
-std::string caches_object(const report_model& model) {
-  struct level {
-    const char* key;
-    report_field_kind kind;
-  };
-  constexpr level levels[] = {
-      {"l1i", FIELD_L1I}, {"l1d", FIELD_L1D}, {"l2", FIELD_L2}, {"l3", FIELD_L3}};
+std::string caches_object(const report_facts& facts) {
+  constexpr std::array<std::string_view, cache_record::LEVELS> keys = {"l1i", "l1d", "l2", "l3"};
   json_object caches;
-  for (const level& l : levels) {
-    const cache_facts facts = facts_or_none<cache_facts>(model, l.kind);
-    if (facts.entries.empty()) continue;
-    caches.add(l.key, json_array(facts.entries, [](const cache_entry& e) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const cache_facts& level = facts.caches[i];
+    if (!level.present) continue;
+    caches.add(keys[i], json_array(level.entries, [](const cache_entry& e) {
                  return json_object()
                      .add("size_bytes", json_number(e.size_bytes))
                      .add("count", json_number(uint64_t{e.count}))
@@ -108,6 +100,40 @@ std::string caches_object(const report_model& model) {
 std::string extensions_array(const extension_facts& facts) {
   return json_array(facts.names, [](std::string_view name) { return json_string(name); });
 }
+
+// One member of the object: its name and its value written from the facts;
+// an empty value leaves the member out.
+struct json_member {
+  std::string_view key;
+  std::string (*value)(const report_facts& facts);
+};
+
+using facts_ref = const report_facts&;
+
+// clang-format off
+constexpr json_member members[] = {
+    {"version",            [](facts_ref) { return json_string(build::VERSION_NUMBER); }},
+    {"vendor",             [](facts_ref f) { return json_string(vendor_name(f.vendor)); }},
+    {"name",               [](facts_ref f) { return json_string(f.name.full); }},
+    {"short_name",         [](facts_ref f) { return json_string(f.name.short_name); }},
+    {"signature",          [](facts_ref f) { return signature_object(f.signature); }},
+    {"microarchitecture",  [](facts_ref f) { return json_text(f.uarch); }},
+    {"process_nm",         [](facts_ref f) { return json_number(f.process_nm); }},
+    {"hypervisor",         [](facts_ref f) { return json_text(f.hypervisor.name); }},
+    {"max_frequency_mhz",  [](facts_ref f) { return json_number(f.max_frequency_mhz); }},
+    {"sockets",            [](facts_ref f) { return json_number(uint64_t{f.topology.sockets}); }},
+    {"cores",              [](facts_ref f) { return json_number(f.topology.cores); }},
+    {"threads",            [](facts_ref f) { return json_number(f.topology.threads); }},
+    {"cores_per_socket",   [](facts_ref f) { return json_number(f.topology.cores_per_socket); }},
+    {"threads_per_socket", [](facts_ref f) { return json_number(f.topology.threads_per_socket); }},
+    {"smt",                [](facts_ref f) { return smt_object(f.topology); }},
+    {"core_types",         [](facts_ref f) { return core_types_array(f.topology); }},
+    {"caches",             [](facts_ref f) { return caches_object(f); }},
+    {"avx",                [](facts_ref f) { return extensions_array(f.avx); }},
+    {"fma",                [](facts_ref f) { return extensions_array(f.fma); }},
+    {"peak_flops",         [](facts_ref f) { return json_number(f.peak_flops); }},
+};
+// clang-format on
 
 }  // namespace
 
@@ -128,30 +154,10 @@ std::string json_string(std::string_view text) {
 }
 
 std::string render_json(const report_model& model) {
-  const name_facts name = facts_or_none<name_facts>(model, FIELD_NAME);
-  const core_facts cores = facts_or_none<core_facts>(model, FIELD_CORES);
   json_object object;
-  object.add("version", json_string(build::VERSION_NUMBER))
-      .add("vendor", json_string(vendor_name(model.vendor)))
-      .add("name", json_string(name.full))
-      .add("short_name", json_string(name.short_name))
-      .add("signature", signature_object(model.signature))
-      .add("microarchitecture", json_text(facts_or_none<text_facts>(model, FIELD_UARCH).text))
-      .add("process_nm", json_number(facts_or_none<number_facts>(model, FIELD_TECHNOLOGY).value))
-      .add("hypervisor", json_text(facts_or_none<text_facts>(model, FIELD_HYPERVISOR).text))
-      .add("max_frequency_mhz",
-           json_number(facts_or_none<number_facts>(model, FIELD_MAX_FREQUENCY).value))
-      .add("sockets", json_number(uint64_t{cores.sockets}))
-      .add("cores", json_number(cores.cores))
-      .add("threads", json_number(cores.threads))
-      .add("cores_per_socket", json_number(cores.cores_per_socket))
-      .add("threads_per_socket", json_number(cores.threads_per_socket))
-      .add("smt", smt_object(cores));
-  if (cores.core_types.size() > 1) object.add("core_types", core_types_array(cores));
-  object.add("caches", caches_object(model))
-      .add("avx", extensions_array(facts_or_none<extension_facts>(model, FIELD_AVX)))
-      .add("fma", extensions_array(facts_or_none<extension_facts>(model, FIELD_FMA)))
-      .add("peak_flops", json_number(facts_or_none<number_facts>(model, FIELD_PEAK).value));
+  for (const json_member& member : members)
+    if (std::string value = member.value(model.facts); !value.empty())
+      object.add(member.key, value);
   return object.text();
 }
 

@@ -4,42 +4,16 @@
 
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "report/lines.hpp"
 #include "report/style.hpp"
 
 namespace wafertop {
 namespace {
 
-struct label_row {
-  report_field_kind kind;
-  std::string_view long_label;
-  std::string_view short_label;
-};
-
-// clang-format off
-constexpr label_row label_rows[FIELD_KIND_COUNT] = {
-    // kind               long label             short label
-    {FIELD_NAME,          "Name:",               "Name:"},
-    {FIELD_HYPERVISOR,    "Hypervisor:",         "Hypervisor:"},
-    {FIELD_UARCH,         "Microarchitecture:",  "uArch:"},
-    {FIELD_TECHNOLOGY,    "Technology:",         "Technology:"},
-    {FIELD_MAX_FREQUENCY, "Max Frequency:",      "Max Freq:"},
-    {FIELD_SOCKETS,       "Sockets:",            "Sockets:"},
-    {FIELD_CORES,         "Cores:",              "Cores:"},
-    {FIELD_CORES_TOTAL,   "Cores (Total):",      "Cores (Total):"},
-    {FIELD_AVX,           "AVX:",                "AVX:"},
-    {FIELD_FMA,           "FMA:",                "FMA:"},
-    {FIELD_L1I,           "L1i Size:",           "L1i Size:"},
-    {FIELD_L1D,           "L1d Size:",           "L1d Size:"},
-    {FIELD_L2,            "L2 Size:",            "L2 Size:"},
-    {FIELD_L3,            "L3 Size:",            "L3 Size:"},
-    {FIELD_PEAK,          "Peak Performance:",   "Peak Perf.:"},
-};
-// clang-format on
-
-constexpr label_table make_labels(bool long_form) {
+label_table make_labels(bool long_form) {
   label_table table{};
-  for (const label_row& row : label_rows)
-    table[static_cast<std::size_t>(row.kind)] = long_form ? row.long_label : row.short_label;
+  for (const report_line& line : report_lines())
+    table[static_cast<std::size_t>(line.kind)] = long_form ? line.long_label : line.short_label;
   return table;
 }
 

@@ -12,8 +12,9 @@
 #include "report/logo.hpp"
 #include "report/model.hpp"
 
-// The report beside the logo: the label tables, the widths the fields need,
-// and the printing of logo rows and field lines side by side.
+// The report beside the logo: the label tables (made from the rows of
+// report_lines()), the widths the fields need, and the printing of logo rows
+// and field lines side by side.
 namespace wafertop {
 
 inline constexpr uint32_t MAX_REPORT_FIELDS = 100;

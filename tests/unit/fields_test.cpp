@@ -8,6 +8,7 @@
 #include "cli/output.hpp"
 #include "probe/cpu_record.hpp"
 #include "report/fields.hpp"
+#include "report/model.hpp"
 
 namespace wafertop {
 namespace {
@@ -16,7 +17,7 @@ TEST(Fields, SocketsShowTheWholeCount) {
   for (const uint32_t n : {0u, 1u, 2u, 9u, 12u, 128u}) {
     topology_record t;
     t.sockets = n;
-    EXPECT_EQ(get_str_sockets(t), std::to_string(n));
+    EXPECT_EQ(get_str_sockets(core_facts_of(t)), std::to_string(n));
   }
 }
 
@@ -39,9 +40,9 @@ TEST(Fields, MaxFrequency) {
       {std::numeric_limits<int32_t>::max(), "2147483.750 GHz"},
   };
   for (const freq_case& c : cases) {
-    frequency_record f;
-    f.max_mhz = c.mhz;
-    EXPECT_EQ(get_str_max_frequency(f), c.text) << c.mhz;
+    cpu_record cpu;
+    cpu.frequency.max_mhz = c.mhz;
+    EXPECT_EQ(get_str_max_frequency(report_facts_of(cpu).max_frequency_mhz), c.text) << c.mhz;
   }
 }
 
@@ -63,8 +64,11 @@ TEST(Fields, PeakPerformanceUnits) {
       {10'000'000'000'000'000, "10000.00 TFLOP/"},
       {std::numeric_limits<int64_t>::max(), "9223372.04 TFLO"},
   };
-  for (const peak_case& c : cases)
-    EXPECT_EQ(get_str_peak_perf(c.flops), c.text) << c.flops;
+  for (const peak_case& c : cases) {
+    cpu_record cpu;
+    cpu.peak_flops = c.flops;
+    EXPECT_EQ(get_str_peak_perf(report_facts_of(cpu).peak_flops), c.text) << c.flops;
+  }
 }
 
 TEST(Fields, CoresBySmtAndVendor) {
@@ -90,16 +94,14 @@ TEST(Fields, CoresBySmtAndVendor) {
        "10000 cores (20000 thread"},
   };
   for (const cores_case& c : cases) {
-    cpu_record cpu;
-    cpu.vendor = c.vendor;
     topology_record t;
     t.physical_cores = c.physical;
     t.logical_cores = c.logical;
     t.sockets = c.sockets;
     t.smt_supported = c.smt_supported;
     t.smt_available = c.smt_available;
-    EXPECT_EQ(get_str_cores(cpu, t, false), c.per_socket);
-    EXPECT_EQ(get_str_cores(cpu, t, true), c.total);
+    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, false), c.per_socket);
+    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, true), c.total);
   }
 }
 
@@ -139,27 +141,29 @@ TEST(Fields, CoresPerCoreType) {
        "4 cores (1P + 0E + 2LP-E)"},
   };
   for (const hybrid_cores_case& c : cases) {
-    cpu_record cpu;
-    cpu.vendor = c.vendor;
     topology_record t;
     t.sockets = c.sockets;
     t.core_types = c.types;
-    EXPECT_EQ(get_str_cores(cpu, t, false), c.per_socket);
-    EXPECT_EQ(get_str_cores(cpu, t, true), c.total);
+    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, false), c.per_socket);
+    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, true), c.total);
   }
+}
+
+// The text of a level whose caches come in these sizes.
+std::optional<std::string> sizes_text(const std::vector<cache_size_count>& sizes) {
+  return get_str_cache_sizes(cache_facts_of(cache_level{}, sizes));
 }
 
 // Caches of one level in several sizes: each once, then the total of all.
 TEST(Fields, CacheSizes) {
   constexpr int32_t KB = 1024;
-  EXPECT_EQ(get_str_cache_sizes({{1280 * KB, 8}, {2048 * KB, 2}}), "1.25MB + 2MB (14MB Total)");
-  EXPECT_EQ(get_str_cache_sizes({{48 * KB, 8}, {32 * KB, 8}}), "48KB + 32KB (640KB Total)");
-  EXPECT_EQ(get_str_cache_sizes({{16384 * KB, 1}, {8192 * KB, 1}}), "16MB + 8MB (24MB Total)");
-  EXPECT_EQ(get_str_cache_sizes({{2048 * KB, 9}}), "2MB (18MB Total)");
-  EXPECT_EQ(get_str_cache_sizes({{24576 * KB, 1}}), "24MB");
+  EXPECT_EQ(sizes_text({{1280 * KB, 8}, {2048 * KB, 2}}), "1.25MB + 2MB (14MB Total)");
+  EXPECT_EQ(sizes_text({{48 * KB, 8}, {32 * KB, 8}}), "48KB + 32KB (640KB Total)");
+  EXPECT_EQ(sizes_text({{16384 * KB, 1}, {8192 * KB, 1}}), "16MB + 8MB (24MB Total)");
+  EXPECT_EQ(sizes_text({{2048 * KB, 9}}), "2MB (18MB Total)");
+  EXPECT_EQ(sizes_text({{24576 * KB, 1}}), "24MB");
   // Totals beyond 32 bits, each size cut to nine characters as every size is.
-  EXPECT_EQ(get_str_cache_sizes({{-1, 0xFFFFFFFF}, {1, 1}}),
-            "4096MB + 0.0009766 (1.759e+13 Total)");
+  EXPECT_EQ(sizes_text({{-1, 0xFFFFFFFF}, {1, 1}}), "4096MB + 0.0009766 (1.759e+13 Total)");
 }
 
 TEST(Fields, AvxAndFma) {
@@ -181,8 +185,8 @@ TEST(Fields, AvxAndFma) {
     cpu.features.avx = cpu.features.fma3 = c.a;
     cpu.features.avx2 = cpu.features.fma4 = c.b;
     cpu.features.avx512 = c.c;
-    EXPECT_EQ(get_str_avx(cpu), c.avx) << c.a << c.b << c.c;
-    EXPECT_EQ(get_str_fma(cpu), c.fma) << c.a << c.b;
+    EXPECT_EQ(get_str_avx(avx_facts_of(cpu.features)), c.avx) << c.a << c.b << c.c;
+    EXPECT_EQ(get_str_fma(fma_facts_of(cpu.features)), c.fma) << c.a << c.b;
   }
 }
 
@@ -216,17 +220,28 @@ TEST(Fields, CacheSizesAndTotals) {
 
 TEST(Fields, CacheLevelsPresentAndAbsent) {
   cache_record cach;  // nothing found: L1 levels keep size 0, count 0
-  EXPECT_EQ(get_str_l1i_size(cach), "0KB");
-  EXPECT_EQ(get_str_l1d_size(cach), "0KB");
-  EXPECT_EQ(get_str_l2_size(cach), std::nullopt);
-  EXPECT_EQ(get_str_l3_size(cach), std::nullopt);
+  auto l1i = [&cach] { return get_str_l1i_size(cache_facts_of(cach.L1i)); };
+  auto l1d = [&cach] { return get_str_l1d_size(cache_facts_of(cach.L1d)); };
+  auto l2 = [&cach] { return get_str_l2_size(cache_facts_of(cach.L2)); };
+  auto l3 = [&cach] { return get_str_l3_size(cache_facts_of(cach.L3)); };
+  EXPECT_EQ(l1i(), "0KB");
+  EXPECT_EQ(l1d(), "0KB");
+  EXPECT_EQ(l2(), std::nullopt);
+  EXPECT_EQ(l3(), std::nullopt);
+
+  // A first level that was not found still shows the count the topology gave
+  // it; a missing L2 stays left out.
+  cach.L1i = {0, 8, false};
+  cach.L2 = {0, 8, false};
+  EXPECT_EQ(l1i(), "0KB (0KB Total)");
+  EXPECT_EQ(l2(), std::nullopt);
 
   cach.L1d = {49152, 8, true};
   cach.L2 = {1310720, 8, true};
   cach.L3 = {25165824, 1, true};
-  EXPECT_EQ(get_str_l1d_size(cach), "48KB (384KB Total)");
-  EXPECT_EQ(get_str_l2_size(cach), "1.25MB (10MB Total)");
-  EXPECT_EQ(get_str_l3_size(cach), "24MB");
+  EXPECT_EQ(l1d(), "48KB (384KB Total)");
+  EXPECT_EQ(l2(), "1.25MB (10MB Total)");
+  EXPECT_EQ(l3(), "24MB");
 }
 
 }  // namespace

@@ -385,9 +385,7 @@ TEST(HybridReport, FlagWithOneCoreTypeKeepsTheCommonTexts) {
   EXPECT_EQ(texts_of(*with), texts_of(*without));
   EXPECT_EQ(texts_of(*with)[FIELD_CORES], "4 cores (8 threads)");
   const report_model model = build_report_model(*with, {});
-  const core_facts* cores = facts_of<core_facts>(model, FIELD_CORES);
-  ASSERT_NE(cores, nullptr);
-  EXPECT_TRUE(cores->core_types.empty());
+  EXPECT_TRUE(model.facts.topology.core_types.empty());
 }
 
 // AMD's compact cores: per-size L3 texts; the facts give one entry per kind
@@ -402,16 +400,15 @@ TEST(HybridReport, AmdCoresAndCaches) {
   EXPECT_EQ(texts.at(FIELD_L2), "1MB (12MB Total)");
   EXPECT_EQ(texts.at(FIELD_MAX_FREQUENCY), "Unknown");
   EXPECT_EQ(texts.at(FIELD_PEAK), "Unknown");
-  const core_facts* cores = facts_of<core_facts>(model, FIELD_CORES);
-  ASSERT_NE(cores, nullptr);
+  const core_facts* cores = &model.facts.topology;
   ASSERT_EQ(cores->core_types.size(), 2u);
-  EXPECT_EQ(cores->core_types[0].type, "P");
-  EXPECT_EQ(cores->core_types[1].type, "E");
+  EXPECT_EQ(cores->core_types[0].type, CORE_PERFORMANCE);
+  EXPECT_EQ(cores->core_types[1].type, CORE_EFFICIENCY);
   EXPECT_EQ(cores->core_types[1].threads, 16u);
   EXPECT_EQ(cores->cores, 12u);
   EXPECT_EQ(cores->threads, 24u);
-  const cache_facts* l3 = facts_of<cache_facts>(model, FIELD_L3);
-  ASSERT_NE(l3, nullptr);
+  const cache_facts* l3 = &model.facts.caches[3];
+  ASSERT_TRUE(l3->present);
   ASSERT_EQ(l3->entries.size(), 2u);
   EXPECT_EQ(l3->entries[0].size_bytes, 16u << 20);
   EXPECT_EQ(l3->entries[1].size_bytes, 8u << 20);

@@ -136,12 +136,11 @@ TEST(RenderJson, UnknownsAbsentLevelsCoreTypesAndSeveralSizes) {
   cpu.cach.L3 = {};
   cpu.hypervisor = {true, "KVM", 0};
   report_model model = model_of(cpu);
-  for (report_field& field : model.fields) {
-    if (auto* cores = std::get_if<core_facts>(&field.facts))
-      cores->core_types = {{"P", 8, 16}, {"E", 8, 8}};
-    if (field.kind == FIELD_L2)
-      std::get<cache_facts>(field.facts).entries = {{1310720, 8}, {2097152, 2}};
-  }
+  model.facts.topology.core_types = {{CORE_PERFORMANCE, 8, 16},
+                                     {CORE_EFFICIENCY, 8, 8},
+                                     {CORE_LOW_POWER, 2, 2},
+                                     {CORE_UNKNOWN, 1, 1}};
+  model.facts.caches[2].entries = {{1310720, 8}, {2097152, 2}};
   const std::optional<json_value> v = parse_json(render_json(model));
   ASSERT_TRUE(v.has_value());
   EXPECT_TRUE((*v)["microarchitecture"].is_null());
@@ -154,9 +153,12 @@ TEST(RenderJson, UnknownsAbsentLevelsCoreTypesAndSeveralSizes) {
   EXPECT_EQ((*v)["caches"]["l2"].items[1]["size_bytes"].integer(), 2097152);
   EXPECT_EQ((*v)["caches"]["l2"].items[1]["count"].integer(), 2);
   const json_value& types = (*v)["core_types"];
-  ASSERT_EQ(types.items.size(), 2u);
+  ASSERT_EQ(types.items.size(), 4u);
+  EXPECT_EQ(types.items[0]["type"].text, "P");
   EXPECT_EQ(types.items[1]["type"].text, "E");
   EXPECT_EQ(types.items[1]["threads"].integer(), 8);
+  EXPECT_EQ(types.items[2]["type"].text, "LP-E");
+  EXPECT_EQ(types.items[3]["type"].text, "unknown");
   // One kind of core only: no member at all.
   EXPECT_EQ(parse_json(render_json(model_of(amd_cpu())))->find("core_types"), nullptr);
 }

@@ -50,41 +50,36 @@ TEST(ReportModel, TwoSocketsCarryTheWholeTopologyOnEachLine) {
                                  FIELD_NAME, FIELD_UARCH, FIELD_TECHNOLOGY, FIELD_MAX_FREQUENCY,
                                  FIELD_SOCKETS, FIELD_CORES, FIELD_CORES_TOTAL, FIELD_AVX,
                                  FIELD_FMA, FIELD_L1I, FIELD_L1D, FIELD_L2, FIELD_L3, FIELD_PEAK}));
-  for (const report_field_kind kind : {FIELD_SOCKETS, FIELD_CORES, FIELD_CORES_TOTAL}) {
-    const core_facts* cores = facts_of<core_facts>(model, kind);
-    ASSERT_NE(cores, nullptr) << kind;
-    EXPECT_EQ(cores->sockets, 2u);
-    EXPECT_EQ(cores->cores_per_socket, 28u);
-    EXPECT_EQ(cores->threads_per_socket, 56u);
-    EXPECT_EQ(cores->cores, 56u);
-    EXPECT_EQ(cores->threads, 112u);
-    EXPECT_TRUE(cores->smt_supported && cores->smt_enabled);
-    EXPECT_TRUE(cores->core_types.empty());
-  }
+  const core_facts& cores = model.facts.topology;
+  EXPECT_EQ(cores.sockets, 2u);
+  EXPECT_EQ(cores.cores_per_socket, 28u);
+  EXPECT_EQ(cores.threads_per_socket, 56u);
+  EXPECT_EQ(cores.cores, 56u);
+  EXPECT_EQ(cores.threads, 112u);
+  EXPECT_TRUE(cores.smt_supported && cores.smt_enabled);
+  EXPECT_TRUE(cores.core_types.empty());
+  EXPECT_EQ(find_field(model, FIELD_CORES)->value, "28 cores (56 threads)");
   EXPECT_EQ(find_field(model, FIELD_SOCKETS)->value, "2");
   EXPECT_EQ(find_field(model, FIELD_CORES_TOTAL)->value, "56 cores (112 threads)");
 
-  const name_facts* name = facts_of<name_facts>(model, FIELD_NAME);
-  ASSERT_NE(name, nullptr);
+  const name_facts* name = &model.facts.name;
   EXPECT_EQ(name->full, "Intel(R) Xeon(R) Platinum 8180 CPU @ 2.50GHz");
   EXPECT_EQ(name->short_name, "Intel Xeon Platinum 8180");
   EXPECT_EQ(find_field(model, FIELD_NAME)->value, "Intel Xeon Platinum 8180");
 
-  const cache_facts* l3 = facts_of<cache_facts>(model, FIELD_L3);
-  ASSERT_NE(l3, nullptr);
+  const cache_facts* l3 = &model.facts.caches[3];
+  EXPECT_TRUE(l3->present);
   ASSERT_EQ(l3->entries.size(), 1u);
   EXPECT_EQ(l3->entries[0].size_bytes, 39424u * 1024);
   EXPECT_EQ(l3->entries[0].count, 2u);
   EXPECT_EQ(find_field(model, FIELD_L3)->value, "38.5MB (77MB Total)");
 
-  EXPECT_EQ(facts_of<extension_facts>(model, FIELD_AVX)->names,
-            (std::vector<std::string_view>{"AVX", "AVX2", "AVX512"}));
-  EXPECT_EQ(facts_of<extension_facts>(model, FIELD_FMA)->names,
-            (std::vector<std::string_view>{"FMA3"}));
-  EXPECT_EQ(facts_of<number_facts>(model, FIELD_TECHNOLOGY)->value, 14);
-  EXPECT_EQ(facts_of<number_facts>(model, FIELD_MAX_FREQUENCY)->value, 3800);
-  EXPECT_EQ(facts_of<number_facts>(model, FIELD_PEAK)->value, 6809600000000);
-  EXPECT_EQ(facts_of<text_facts>(model, FIELD_UARCH)->text, "Skylake");
+  EXPECT_EQ(model.facts.avx.names, (std::vector<std::string_view>{"AVX", "AVX2", "AVX512"}));
+  EXPECT_EQ(model.facts.fma.names, (std::vector<std::string_view>{"FMA3"}));
+  EXPECT_EQ(model.facts.process_nm, 14);
+  EXPECT_EQ(model.facts.max_frequency_mhz, 3800);
+  EXPECT_EQ(model.facts.peak_flops, 6809600000000);
+  EXPECT_EQ(model.facts.uarch, "Skylake");
 }
 
 TEST(ReportModel, OneSocketHypervisorAndMissingCaches) {
@@ -99,14 +94,14 @@ TEST(ReportModel, OneSocketHypervisorAndMissingCaches) {
             (std::vector<report_field_kind>{
                 FIELD_NAME, FIELD_HYPERVISOR, FIELD_UARCH, FIELD_TECHNOLOGY, FIELD_MAX_FREQUENCY,
                 FIELD_CORES, FIELD_AVX, FIELD_FMA, FIELD_L1I, FIELD_L1D, FIELD_PEAK}));
-  EXPECT_EQ(facts_of<text_facts>(model, FIELD_HYPERVISOR)->text, "KVM");
-  const core_facts* cores = facts_of<core_facts>(model, FIELD_CORES);
-  EXPECT_EQ(cores->cores, 28u);
-  EXPECT_EQ(cores->threads, 56u);
-  EXPECT_TRUE(cores->smt_supported);
-  EXPECT_FALSE(cores->smt_enabled);
+  EXPECT_EQ(model.facts.hypervisor.name, "KVM");
+  const core_facts& cores = model.facts.topology;
+  EXPECT_EQ(cores.cores, 28u);
+  EXPECT_EQ(cores.threads, 56u);
+  EXPECT_TRUE(cores.smt_supported);
+  EXPECT_FALSE(cores.smt_enabled);
   EXPECT_EQ(find_field(model, FIELD_CORES)->value, "28 cores (HT disabled)");
-  EXPECT_EQ(facts_of<cache_facts>(model, FIELD_L2), nullptr);
+  EXPECT_FALSE(model.facts.caches[2].present);
 }
 
 // What the record does not know is absent from the facts; the texts say
@@ -119,12 +114,12 @@ TEST(ReportModel, UnknownFactsAreAbsent) {
   cpu.cach.L1i = {};
   cpu.features = {};
   const report_model model = build(cpu);
-  EXPECT_EQ(facts_of<text_facts>(model, FIELD_UARCH)->text, std::nullopt);
-  EXPECT_EQ(facts_of<number_facts>(model, FIELD_TECHNOLOGY)->value, std::nullopt);
-  EXPECT_EQ(facts_of<number_facts>(model, FIELD_MAX_FREQUENCY)->value, std::nullopt);
-  EXPECT_EQ(facts_of<number_facts>(model, FIELD_PEAK)->value, std::nullopt);
-  EXPECT_TRUE(facts_of<cache_facts>(model, FIELD_L1I)->entries.empty());
-  EXPECT_TRUE(facts_of<extension_facts>(model, FIELD_AVX)->names.empty());
+  EXPECT_EQ(model.facts.uarch, std::nullopt);
+  EXPECT_EQ(model.facts.process_nm, std::nullopt);
+  EXPECT_EQ(model.facts.max_frequency_mhz, std::nullopt);
+  EXPECT_EQ(model.facts.peak_flops, std::nullopt);
+  EXPECT_FALSE(model.facts.caches[0].present);
+  EXPECT_TRUE(model.facts.avx.names.empty());
   EXPECT_EQ(find_field(model, FIELD_UARCH)->value, "Unknown");
   EXPECT_EQ(find_field(model, FIELD_AVX)->value, "No");
   EXPECT_EQ(find_field(model, FIELD_FMA)->value, "No");
@@ -145,8 +140,8 @@ TEST(ReportModel, DiagnosticsKeepTheirOrder) {
   ASSERT_NE(process, std::string::npos) << err;
   ASSERT_NE(name, std::string::npos) << err;
   EXPECT_LT(process, name);
-  EXPECT_EQ(facts_of<number_facts>(model, FIELD_TECHNOLOGY)->value, std::nullopt);
-  EXPECT_EQ(facts_of<name_facts>(model, FIELD_NAME)->short_name, cpu.name);
+  EXPECT_EQ(model.facts.process_nm, std::nullopt);
+  EXPECT_EQ(model.facts.name.short_name, cpu.name);
 }
 
 // The full name changes the text only: both names are facts, and the name
@@ -161,7 +156,7 @@ TEST(ReportModel, FullNameChangesOnlyTheText) {
   EXPECT_EQ(find_field(model, FIELD_NAME)->value, cpu.name);
   const report_model shortened = build(intel_cpu(), true);
   EXPECT_EQ(find_field(shortened, FIELD_NAME)->value, intel_cpu().name);
-  EXPECT_EQ(facts_of<name_facts>(shortened, FIELD_NAME)->short_name, "Intel Xeon Platinum 8180");
+  EXPECT_EQ(shortened.facts.name.short_name, "Intel Xeon Platinum 8180");
 }
 
 }  // namespace

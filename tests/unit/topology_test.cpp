@@ -9,6 +9,7 @@
 #include "probe/probe_cpu.hpp"
 #include "probe/topology.hpp"
 #include "report/fields.hpp"
+#include "report/model.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"
 
@@ -383,8 +384,8 @@ TEST(AmdTopology, TotalsCountEveryPackage) {
   const probe_run run = run_probes(amd_cpu(0x8000001E, true));
   ASSERT_TRUE(run.cach && run.topo) << run.err;
   expect_counts(*run.topo, *run.cach, {2, 128, 64, 2, 2, {128, 128, 128, 32}});
-  EXPECT_EQ(get_str_l2_size(*run.cach), "512KB (64MB Total)");
-  EXPECT_EQ(get_str_l3_size(*run.cach), "16MB (512MB Total)");
+  EXPECT_EQ(get_str_l2_size(cache_facts_of(run.cach->L2)), "512KB (64MB Total)");
+  EXPECT_EQ(get_str_l3_size(cache_facts_of(run.cach->L3)), "16MB (512MB Total)");
 }
 
 TEST(AmdTopology, MissingLeaves) {
