@@ -284,7 +284,9 @@ void fuzz_dump_reader(const uint8_t* data, std::size_t size) {
   }
   if (whole->empty() || whole->size() > MAX_DUMP_PROCESSORS) broken("processor count out of range");
   for (std::size_t i = 0; i < whole->size(); ++i)
-    if ((*whole)[i].size() != (*in_pieces)[i].size()) broken("pieces and the whole text differ");
+    if ((*whole)[i].size() != (*in_pieces)[i].size() ||
+        (*whole)[i].frequencies() != (*in_pieces)[i].frequencies())
+      broken("pieces and the whole text differ");
 }
 
 void fuzz_program(const uint8_t* data, std::size_t size) {

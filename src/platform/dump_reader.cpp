@@ -56,6 +56,34 @@ bool parse_block_header(std::string_view s, long long& n) {
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
+// The lines that record a processor's clocks, and where each value goes.
+struct frequency_line {
+  std::string_view label;
+  std::string_view unit;
+  std::optional<uint32_t> processor_frequencies::*value;
+};
+
+constexpr frequency_line FREQUENCY_LINES[] = {
+    {"os max frequency:", "kHz", &processor_frequencies::os_max_khz},
+    {"measured frequency:", "MHz", &processor_frequencies::measured_mhz},
+};
+
+const frequency_line* find_frequency_line(std::string_view line) {
+  for (const frequency_line& f : FREQUENCY_LINES)
+    if (line.starts_with(f.label)) return &f;
+  return nullptr;
+}
+
+// "<label> N <unit>" with N a decimal number of 1 to 2^32 - 1.
+bool parse_frequency(std::string_view s, const frequency_line& f, uint32_t& value) {
+  s.remove_prefix(f.label.size());
+  if (!take_blanks(s)) return false;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || value == 0) return false;
+  s.remove_prefix(static_cast<std::size_t>(ptr - s.data()));
+  return take_blanks(s) && s == f.unit;
+}
+
 }  // namespace
 
 bool dump_parser::fail(const std::string& reason) {
@@ -102,6 +130,17 @@ bool dump_parser::take_line(std::string_view text) {
     return true;
   }
   if (line.starts_with("CPU ") || line.starts_with("CPU\t")) return open_block(line);
+  return take_frequency(line);
+}
+
+bool dump_parser::take_frequency(std::string_view line) {
+  const frequency_line* f = find_frequency_line(line);
+  if (f == nullptr) return true;
+  uint32_t value = 0;
+  if (!parse_frequency(line, *f, value))
+    return fail("malformed frequency line at line " + std::to_string(line_no_));
+  block_open_ = true;  // like a row, it opens processor 0 before any block
+  frequencies_.*(f->value) = value;
   return true;
 }
 
@@ -128,7 +167,9 @@ bool dump_parser::open_block(std::string_view line) {
 void dump_parser::close_block() {
   if (!block_open_) return;
   blocks_.emplace_back(std::move(rows_));
+  blocks_.back().set_frequencies(frequencies_);
   rows_ = {};
+  frequencies_ = {};
   block_open_ = false;
 }
 

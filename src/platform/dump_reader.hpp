@@ -11,7 +11,10 @@
 // Reads the dump format of `--raw`: rows "  0x%08X 0x%02X: 0x%08X 0x%08X 0x%08X
 // 0x%08X" (leaf and subleaf of 1 to 8 hexadecimal digits, each register of 8),
 // blocks opened by "CPU <n>:" (numbered 0, 1, 2, ... in order; rows before the
-// first block belong to processor 0). Any other line is ignored.
+// first block belong to processor 0). Inside a block, "  os max frequency: %u
+// kHz" and "  measured frequency: %u MHz" record that processor's clocks (a
+// number of 1 to 4294967295; the last such line of a block wins). Any other line
+// is ignored.
 namespace wafertop {
 
 // Far above any real dump (8192 logical processors take 10 to 45 MB, a row 63
@@ -33,12 +36,14 @@ class dump_parser {
  private:
   bool take_line(std::string_view line);
   bool open_block(std::string_view line);
+  bool take_frequency(std::string_view line);
   bool fail(const std::string& reason);
   void close_block();
 
   std::string partial_;  // the start of a line cut by the end of a piece
   std::vector<cpuid_table> blocks_;
-  std::vector<cpuid_row> rows_;  // of the open block, in the order read
+  std::vector<cpuid_row> rows_;        // of the open block, in the order read
+  processor_frequencies frequencies_;  // of the open block
   bool block_open_ = false;
   bool header_seen_ = false;
   std::size_t row_count_ = 0;

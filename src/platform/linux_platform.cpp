@@ -8,13 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock_measurement.hpp"
 #include "platform/cpu_list.hpp"
+#include "platform/linux_cpufreq.hpp"
 #include "platform/platform.hpp"
 #include "platform/smt_state.hpp"
 #include "platform/x86_cpuid.hpp"
 
 // The hardware platform on Linux: the cpuid instruction, the CPUs of the
-// process's affinity mask at start-up, TIOCGWINSZ and isatty on standard output.
+// process's affinity mask at start-up, TIOCGWINSZ and isatty on standard output,
+// the cpufreq files for the maximum clock.
 namespace wafertop {
 namespace {
 
@@ -121,7 +124,18 @@ class linux_platform final : public platform {
 
   bool enable_escape_processing() override { return isatty(STDOUT_FILENO) == 1; }
 
+  std::optional<uint32_t> os_max_frequency_khz(int32_t i) override {
+    if (!has(i)) return std::nullopt;
+    return read_os_max_frequency_khz(SYSFS_ROOT, cpus_[static_cast<std::size_t>(i)]);
+  }
+
+  std::optional<uint32_t> measure_frequency_mhz(int32_t i) override {
+    return has(i) ? measure_host_clock_mhz() : std::nullopt;
+  }
+
  private:
+  bool has(int32_t i) const { return i >= 0 && static_cast<std::size_t>(i) < cpus_.size(); }
+
   std::vector<std::size_t> cpus_;
 };
 

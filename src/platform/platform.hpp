@@ -46,6 +46,18 @@ class platform {
   // Switches escape-sequence processing on where that is needed and says whether
   // standard output now interprets escape sequences.
   virtual bool enable_escape_processing() = 0;
+
+  // The highest clock the operating system gives for processor i (numbered as
+  // for bind_to_processor), in kHz as the system states it; nothing when it
+  // gives none that is the hardware's maximum, or i is out of range. Reads
+  // files only: the process is not moved.
+  virtual std::optional<uint32_t> os_max_frequency_khz(int32_t /*i*/) { return std::nullopt; }
+  // The highest clock processor i reaches under a chain of dependent integer
+  // additions, in MHz, taking about 70 ms of busy work on the host. The caller
+  // has bound the process to processor i already: the measurement runs where
+  // the process runs and does not move it. Nothing when no clock can be measured
+  // (or recorded, on a replayed machine), or i is out of range.
+  virtual std::optional<uint32_t> measure_frequency_mhz(int32_t /*i*/) { return std::nullopt; }
 };
 
 // The installed platform. Installing replaces (and destroys) the previous one;

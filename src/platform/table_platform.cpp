@@ -73,4 +73,21 @@ bool table_platform::bind_to_processor(int32_t i) {
   return true;
 }
 
+const processor_frequencies* table_platform::frequencies_of(int32_t i) const {
+  if (i < 0 || i >= static_cast<int32_t>(processors_.size())) return nullptr;
+  return &processors_[static_cast<std::size_t>(i)].frequencies();
+}
+
+std::optional<uint32_t> table_platform::os_max_frequency_khz(int32_t i) {
+  ++os_frequency_queries_;
+  const processor_frequencies* f = frequencies_of(i);
+  return f != nullptr ? f->os_max_khz : std::nullopt;
+}
+
+std::optional<uint32_t> table_platform::measure_frequency_mhz(int32_t i) {
+  ++measurements_;
+  const processor_frequencies* f = frequencies_of(i);
+  return f != nullptr ? f->measured_mhz : std::nullopt;
+}
+
 }  // namespace wafertop

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/clock_measurement.hpp"
 #include "platform/platform.hpp"
 #include "platform/processor_groups.hpp"
 #include "platform/x86_cpuid.hpp"
@@ -167,6 +168,13 @@ class windows_platform final : public platform {
     DWORD now = 0;
     if (GetConsoleMode(out, &now) == 0) return false;
     return (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  }
+
+  // No interface tells the maximum boost clock without privileges (those that
+  // answer give the base clock), so the system's maximum stays unknown here;
+  // measuring works as everywhere.
+  std::optional<uint32_t> measure_frequency_mhz(int32_t i) override {
+    return i >= 0 && i < logical_processor_count() ? measure_host_clock_mhz() : std::nullopt;
   }
 
  private:
