@@ -222,12 +222,14 @@ uint32_t smt_active_in(const std::vector<processor_record>& processors) {
 }
 
 uint32_t smt_active_amd(const topology_record& topo) {
-  const std::optional<std::vector<processor_record>> seen =
-      walk_processors(topo.logical_total, [](int32_t) {
+  const std::optional<std::vector<processor_record>> seen = walk_processors(
+      topo.logical_total,
+      [](int32_t) {
         processor_record p;
         p.apic_id = read_apic_id(false);
         return processor_step{p, second_thread(p) ? walk_on::stop : walk_on::next};
-      });
+      },
+      walk_order::in_turn);
   return seen ? smt_active_in(*seen) : 0;
 }
 
