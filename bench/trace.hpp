@@ -14,7 +14,9 @@
 namespace wafertop::bench {
 
 struct machine_op {
-  uint32_t kind = 0;  // 0: CPUID (a = leaf, b = subleaf); 1: bind to processor a
+  // 0: CPUID (a = leaf, b = subleaf); 1: bind to processor a; 2: a walk that
+  // visits its processors at once where the machine allows it starts
+  uint32_t kind = 0;
   uint32_t a = 0;
   uint32_t b = 0;
   int32_t processor = -1;  // where a CPUID ran; -1 before the first binding
