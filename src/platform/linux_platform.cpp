@@ -112,6 +112,14 @@ class linux_platform final : public platform {
   bool bind_to_processor(int32_t i) override {
     if (i < 0 || static_cast<std::size_t>(i) >= cpus_.size()) return false;
     const std::size_t cpu = cpus_[static_cast<std::size_t>(i)];
+    if (cpu < CPU_SETSIZE) {
+      // On the stack: a walk's thread that allocates nothing needs no memory
+      // of its own.
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      CPU_SET(cpu, &set);
+      return sched_setaffinity(0, sizeof set, &set) == 0;
+    }
     cpu_set set(cpu + 1);
     if (!set.valid()) return false;
     set.add(cpu);
