@@ -25,7 +25,8 @@
 // instructions, bindings and output bytes, the same two ways; with --peers,
 // beside the tools a user would run instead; and the number of CPUID
 // executions and bindings of each output on recorded dumps.
-//   wafertop-bench [--runs=N] [--fixtures=DIR] [--traces=DIR] [--peers]
+//   wafertop-bench [--runs=N] [--fixtures=DIR] [--traces=DIR] [--peers] [--before=WAFERTOP]
+// (--before times an earlier build beside this one, "before --raw" and so on);
 // (--traces keeps the floor's inputs: `wafertop-floor [--parallel] < DIR/raw.trace`).
 namespace {
 
@@ -47,6 +48,7 @@ struct settings {
   std::string fixtures = WAFERTOP_FIXTURES_DIR;
   std::string traces;  // where to keep the floor's inputs; a temporary folder when empty
   bool peers = false;  // time the other tools too
+  std::string before;  // an earlier build of wafertop, timed beside this one
 };
 
 settings parse_settings(int argc, char** argv) {
@@ -61,9 +63,13 @@ settings parse_settings(int argc, char** argv) {
       s.traces = arg.substr(9);
     } else if (arg == "--peers") {
       s.peers = true;
+    } else if (arg.rfind("--before=", 0) == 0) {
+      s.before = arg.substr(9);
     } else {
-      std::fprintf(stderr, "usage: %s [--runs=N] [--fixtures=DIR] [--traces=DIR] [--peers]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--runs=N] [--fixtures=DIR] [--traces=DIR] [--peers] [--before=WAFERTOP]\n",
+          argv[0]);
       std::exit(2);
     }
   }
@@ -226,10 +232,15 @@ struct timed {
 
 // "wafertop --raw" and its floor visit the processors at once where a walk
 // allows it, "... in turn" one after another on one thread.
-std::vector<timed> commands(const host_traces& h, bool peers_too) {
+std::vector<timed> commands(const host_traces& h, const settings& s) {
   std::vector<timed> list;
   for (std::size_t i = 0; i < MODES.size(); ++i) {
     const std::string label = MODES[i].label;
+    if (!s.before.empty()) {
+      std::vector<std::string> argv{s.before};
+      argv.insert(argv.end(), MODES[i].options.begin(), MODES[i].options.end());
+      list.push_back({{"before " + label, argv}, {}});
+    }
     for (const char* bin : {WAFERTOP_BIN, WAFERTOP_SERIAL_BIN}) {
       std::vector<std::string> argv{bin};
       argv.insert(argv.end(), MODES[i].options.begin(), MODES[i].options.end());
@@ -239,7 +250,7 @@ std::vector<timed> commands(const host_traces& h, bool peers_too) {
     list.push_back({{"floor of " + label, {WAFERTOP_FLOOR_BIN, "--parallel"}, h.files[i]}, {}});
     list.push_back({{"floor of " + label + " in turn", {WAFERTOP_FLOOR_BIN}, h.files[i]}, {}});
   }
-  if (!peers_too) return list;
+  if (!s.peers) return list;
   const std::vector<std::pair<std::string, std::vector<std::string>>> peers = {
       {"lscpu", {"lscpu"}},
       {"cpuid -r", {"cpuid", "-r"}},
@@ -340,6 +351,10 @@ void print_ratios(const std::vector<timed>& list) {
     ratio(list, std::string("wafertop ") + m, std::string("wafertop ") + m + " in turn",
           "target <= 1 (+5% noise)", 1.05, true);
   ratio(list, "wafertop --json", "wafertop report", "target <= 1 (+5% noise)", 1.05, true);
+  for (const char* m : {"report", "--debug", "--json"})
+    ratio(list, std::string("wafertop ") + m, std::string("before ") + m, "target <= 1 (+5% noise)",
+          1.05, true);
+  ratio(list, "before --raw", "wafertop --raw", "(no target)", 0, false);
   ratio(list, "cpuid_tool --report", "wafertop report", "target >= 3", 3, false);
   ratio(list, "lscpu", "wafertop report", "target >= 10", 10, false);
   ratio(list, "cpuid -r", "wafertop --raw", "target > 1", 1.0000001, false);
@@ -363,7 +378,7 @@ int main(int argc, char** argv) {
   const fs::path dir = s.traces.empty() ? fs::path(dir_template) : fs::path(s.traces);
   fs::create_directories(dir);
   const host_traces h = trace_host(dir);
-  std::vector<timed> list = commands(h, s.peers);
+  std::vector<timed> list = commands(h, s);
   std::printf("Load average before timing: %s\n\n", load_average().c_str());
   run_all(list, s.runs, fs::read_symlink("/proc/self/exe").string());
   print_times(list, s.runs);
