@@ -177,7 +177,8 @@ uint32_t widest_field_line(const report_state& state, uint32_t longest_label_wid
 report_layout plan_layout(const report_state& state, int32_t terminal_width) {
   const uint32_t long_width = longest_label(state, long_labels);
   const uint32_t short_width = longest_label(state, short_labels);
-  const int32_t beside_space = difference(terminal_width, state.logo.width);
+  // Beside a logo of width 0 the lines still start after one blank.
+  const int32_t beside_space = difference(terminal_width, max_int(state.logo.width, 1));
 
   report_layout beside{field_placement::BESIDE, &long_labels, long_width, beside_space};
   if (!logo_fits(terminal_width, state.logo, longest_line(state, long_width))) {
