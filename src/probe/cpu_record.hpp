@@ -24,6 +24,7 @@ struct feature_flags {
   bool sse = false;
   bool fma3 = false;
   bool fma4 = false;
+  uint32_t avx10_version = 0;  // the AVX10 version where AVX10 is enumerated; 0: none
 };
 
 struct hypervisor_record {
@@ -74,13 +75,21 @@ struct cache_record {
   std::array<std::vector<cache_size_count>, LEVELS> sizes;
 };
 
+// The APIC-ID bits that differ between the processors sharing one cache of a
+// level (index of cache_record::level()).
+struct cache_sharing {
+  std::size_t level = 0;
+  uint32_t mask = 0;
+  friend bool operator==(const cache_sharing&, const cache_sharing&) = default;
+};
+
 struct apic_record {
   uint32_t pkg_mask = 0;
   uint32_t pkg_shift = 0;
   uint32_t core_mask = 0;
   uint32_t smt_width = 0;
   uint32_t smt_mask = 0;
-  std::vector<uint32_t> cache_masks;  // one per cache descriptor
+  std::vector<cache_sharing> cache_masks;  // one per cache descriptor of a level
 };
 
 // The kind of core a logical processor belongs to, on processors that mix them.
@@ -88,7 +97,8 @@ enum core_type : uint8_t {
   CORE_UNKNOWN = 0,      // not read, or a value the program does not know
   CORE_PERFORMANCE = 1,  // Intel P-core, AMD performance core (Zen 5)
   CORE_EFFICIENCY = 2,   // Intel E-core, AMD efficiency core (Zen 5c)
-  CORE_LOW_POWER = 3,    // Intel low-power E-core: an E-core without a level-3 cache
+  CORE_LOW_POWER =
+      3,  // Intel low-power E-core (an E-core without a level-3 cache), AMD low-power core
 };
 
 // One logical processor's own cache of a level, from its own descriptor.

@@ -71,9 +71,11 @@ core_type intel_core_type(uint32_t type, bool has_l3) {
   return CORE_UNKNOWN;
 }
 
+// CPUID.80000026H:EBX[31:28]: 0 performance, 1 efficiency, 2 low-power core.
 core_type amd_core_type(uint32_t type) {
   if (type == 0) return CORE_PERFORMANCE;
   if (type == 1) return CORE_EFFICIENCY;
+  if (type == 2) return CORE_LOW_POWER;
   return CORE_UNKNOWN;
 }
 

@@ -7,11 +7,10 @@
 #include "probe/cpu_record.hpp"
 
 // Processors that mix core types (Intel P-cores with E-cores and low-power
-// E-cores, AMD Zen 5 with Zen 5c) differ from core to core in caches and
-// frequency, so these facts are read on every logical processor while the
-// process is bound there, and counted per core type afterwards in place of the
-// starting processor's. Processors with
-// one kind of core never get here.
+// E-cores, AMD Zen 5 with Zen 5c, and AMD parts with low-power cores too) differ from core to core
+// in caches and frequency, so these facts are read on every logical processor while the process is
+// bound there, and counted per core type afterwards in place of the starting processor's.
+// Processors with one kind of core never get here.
 namespace wafertop {
 
 // Intel, on the processor the process is bound to: its core type (leaf 1AH;

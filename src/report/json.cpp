@@ -80,6 +80,11 @@ std::string core_types_array(const core_facts& cores) {
   });
 }
 
+// A count of caches; none is known where the probe could not count them.
+std::string cache_count(uint32_t count) {
+  return count == 0 ? "null" : json_number(uint64_t{count});
+}
+
 // One member per level the processor has.
 std::string caches_object(const report_facts& facts) {
   constexpr std::array<std::string_view, cache_record::LEVELS> keys = {"l1i", "l1d", "l2", "l3"};
@@ -90,7 +95,7 @@ std::string caches_object(const report_facts& facts) {
     caches.add(keys[i], json_array(level.entries, [](const cache_entry& e) {
                  return json_object()
                      .add("size_bytes", json_number(e.size_bytes))
-                     .add("count", json_number(uint64_t{e.count}))
+                     .add("count", cache_count(e.count))
                      .text();
                }));
   }

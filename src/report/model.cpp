@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/diagnostics.hpp"
+#include "cli/output.hpp"
 #include "probe/cpuid.hpp"
 #include "report/fields.hpp"
 #include "report/lines.hpp"
@@ -157,9 +158,13 @@ cache_facts cache_facts_of(const cache_level& level, const std::vector<cache_siz
   return facts;
 }
 
+// AVX, AVX2 and AVX512 as a prefix, then "AVX10.N" where the processor
+// enumerates AVX10 with a version N of at least 1.
 extension_facts avx_facts_of(const feature_flags& f) {
   const std::size_t count = !f.avx ? 0 : !f.avx2 ? 1 : !f.avx512 ? 2 : 3;
-  return first_of({"AVX", "AVX2", "AVX512"}, count);
+  extension_facts facts = first_of({"AVX", "AVX2", "AVX512"}, count);
+  if (f.avx10_version > 0) facts.names.push_back(format_text("AVX10.%u", f.avx10_version));
+  return facts;
 }
 
 extension_facts fma_facts_of(const feature_flags& f) {

@@ -57,7 +57,8 @@ std::string cache_text(const json_value& entries) {
   int64_t count = 0;
   for (const json_value& e : entries.items) {
     const auto size = static_cast<double>(e["size_bytes"].integer().value_or(-1));
-    const int64_t n = e["count"].integer().value_or(-1);
+    // A count nobody knows (null) shows the one size alone, as a count of 1 does.
+    const int64_t n = e["count"].is_null() ? 0 : e["count"].integer().value_or(-1);
     sizes += (sizes.empty() ? "" : " + ") + size_text(size);
     total += size * static_cast<double>(n);
     count += n;
@@ -88,15 +89,16 @@ std::string peak_text(const json_value& flops) {
   return format_text("%.2f MFLOP/s", x / 1e6);
 }
 
-// "8P + 8E", " + 2LP-E" after them when there are such cores; the counts of
-// one socket unless `total`.
+// "8P + 8E", "4P + 8E + 2LP-E", "4P + 4LP-E": the types that have cores; the
+// counts of one socket unless `total`.
 std::string core_split(const json_value& object, bool total) {
   const int64_t sockets = total ? 1 : std::max<int64_t>(object["sockets"].integer().value_or(1), 1);
   std::map<std::string, int64_t> cores;
   for (const json_value& t : object["core_types"].items)
     cores[t["type"].text] = t["cores"].integer().value_or(-1) / sockets;
-  std::string text = std::to_string(cores["P"]) + "P + " + std::to_string(cores["E"]) + "E";
-  if (cores["LP-E"] > 0) text += " + " + std::to_string(cores["LP-E"]) + "LP-E";
+  std::string text;
+  for (const char* type : {"P", "E", "LP-E"})
+    if (cores[type] != 0) text += (text.empty() ? "" : " + ") + std::to_string(cores[type]) + type;
   return text;
 }
 
@@ -139,6 +141,10 @@ std::map<std::string, std::string> lines_from(const json_value& o) {
       {"l1i", "L1i Size:"}, {"l1d", "L1d Size:"}, {"l2", "L2 Size:"}, {"l3", "L3 Size:"}};
   for (const auto& [key, label] : levels)
     if (const json_value* entries = o["caches"].find(key)) lines[label] = cache_text(*entries);
+  // The first-level lines stand in every report; a level the processor has
+  // not (a Pentium 4's trace cache in place of an L1i) reads as no bytes.
+  for (const char* label : {"L1i Size:", "L1d Size:"})
+    lines.emplace(label, "0KB");
   lines["Peak Performance:"] = peak_text(o["peak_flops"]);
   return lines;
 }
@@ -195,6 +201,29 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
     EXPECT_NE(debug.out.find("- CPUID dump: " + o["signature"]["raw"].text + "\n"),
               std::string::npos);
   }
+}
+
+// A count of caches is a positive number, or null where it is not known;
+// never 0. The Pentium 4 lists no L1 instruction cache, and its L2 still has
+// its own count.
+TEST(JsonOutput, CacheCountsArePositiveOrNull) {
+  for (const std::string& dump : every_dump()) {
+    SCOPED_TRACE(dump);
+    const process_result json = replay({dump, "--json"});
+    if (json.status != 0) continue;
+    const json_value o = parsed(json);
+    for (const char* level : {"l1i", "l1d", "l2", "l3"}) {
+      const json_value* entries = o["caches"].find(level);
+      if (entries == nullptr) continue;
+      for (const json_value& e : entries->items)
+        EXPECT_TRUE(e["count"].is_null() || e["count"].integer().value_or(0) > 0) << level;
+    }
+  }
+  const json_value p4 = parsed(replay({test_data("intel-pentium4-trace-cache.dump"), "--json"}));
+  EXPECT_EQ(p4["caches"].find("l1i"), nullptr);
+  EXPECT_EQ(p4["caches"]["l1d"].items.at(0)["count"].integer(), 1);
+  EXPECT_EQ(p4["caches"]["l2"].items.at(0)["count"].integer(), 1);
+  EXPECT_EQ(p4["caches"]["l2"].items.at(0)["size_bytes"].integer(), 1048576);
 }
 
 // Help and version first, then --debug, then --raw, then --json, then the

@@ -131,14 +131,29 @@ TEST(Fields, CoresPerCoreType) {
        {{CORE_PERFORMANCE, 2, 4, 0, -1}, {CORE_EFFICIENCY, 4, 4, 0, -1}},
        "6 cores (2P + 4E, 8 threads)",
        "6 cores (2P + 4E, 8 threads)"},
-      // Cores of an unknown type count in the cores only.
+      // Cores of an unknown type count in the cores only, and a type without
+      // cores is left out.
       {VENDOR_INTEL,
        1,
        {{CORE_PERFORMANCE, 1, 1, 1, -1},
         {CORE_LOW_POWER, 2, 2, 1, -1},
         {CORE_UNKNOWN, 1, 1, 1, -1}},
-       "4 cores (1P + 0E + 2LP-E)",
-       "4 cores (1P + 0E + 2LP-E)"},
+       "4 cores (1P + 2LP-E)",
+       "4 cores (1P + 2LP-E)"},
+      // Three AMD core types, per socket and in all.
+      {VENDOR_AMD,
+       2,
+       {{CORE_PERFORMANCE, 8, 16, 2, -1},
+        {CORE_EFFICIENCY, 16, 32, 2, -1},
+        {CORE_LOW_POWER, 4, 4, 1, -1}},
+       "14 cores (4P + 8E + 2LP-E, 26 threads)",
+       "28 cores (8P + 16E + 4LP-E, 52 threads)"},
+      // Efficiency cores only beside low-power ones.
+      {VENDOR_INTEL,
+       1,
+       {{CORE_EFFICIENCY, 4, 4, 1, -1}, {CORE_LOW_POWER, 2, 2, 1, -1}},
+       "6 cores (4E + 2LP-E)",
+       "6 cores (4E + 2LP-E)"},
   };
   for (const hybrid_cores_case& c : cases) {
     topology_record t;

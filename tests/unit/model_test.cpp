@@ -74,8 +74,8 @@ TEST(ReportModel, TwoSocketsCarryTheWholeTopologyOnEachLine) {
   EXPECT_EQ(l3->entries[0].count, 2u);
   EXPECT_EQ(find_field(model, FIELD_L3)->value, "38.5MB (77MB Total)");
 
-  EXPECT_EQ(model.facts.avx.names, (std::vector<std::string_view>{"AVX", "AVX2", "AVX512"}));
-  EXPECT_EQ(model.facts.fma.names, (std::vector<std::string_view>{"FMA3"}));
+  EXPECT_EQ(model.facts.avx.names, (std::vector<std::string>{"AVX", "AVX2", "AVX512"}));
+  EXPECT_EQ(model.facts.fma.names, (std::vector<std::string>{"FMA3"}));
   EXPECT_EQ(model.facts.process_nm, 14);
   EXPECT_EQ(model.facts.max_frequency_mhz, 3800);
   EXPECT_EQ(model.facts.peak_flops, 6809600000000);
