@@ -8,6 +8,7 @@
 #include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/hybrid.hpp"
+#include "probe/max_frequency.hpp"
 #include "probe/missing_leaf.hpp"
 #include "probe/processor_walk.hpp"
 #include "probe/subleaves.hpp"
@@ -157,11 +158,15 @@ uint32_t read_apic_id(bool x2apic) {
 
 std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,
                                                               bool x2apic, uint32_t smt_mask) {
-  return walk_processors(n, [&cpu, x2apic, smt_mask](int32_t) {
+  return walk_processors(n, [&cpu, x2apic, smt_mask](int32_t i) {
     processor_record p;
     p.apic_id = read_apic_id(x2apic);
     p.smt_mask = smt_mask;
-    if (cpu.hybrid) read_intel_processor_facts(cpu, x2apic, p);
+    if (cpu.hybrid) {
+      read_intel_processor_facts(cpu, i, x2apic, p);
+    } else if (cpu.frequency.max_mhz <= 0) {
+      p.clock = read_os_clock(i);
+    }
     return processor_step{p};
   });
 }

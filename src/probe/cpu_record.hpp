@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,29 @@ struct hypervisor_record {
   int32_t vendor = -1;         // index into the hypervisor table, when present
 };
 
+// Where a maximum frequency came from.
+enum frequency_source : uint8_t {
+  FREQUENCY_NONE = 0,      // no value
+  FREQUENCY_CPUID = 1,     // CPUID leaf 0x16
+  FREQUENCY_OS = 2,        // the operating system's maximum
+  FREQUENCY_MEASURED = 3,  // measured on the processor (--measure-freq)
+};
+
+// What was read of one logical processor's clock besides CPUID.
+struct processor_clock {
+  bool os_asked = false;               // the operating system was asked for its maximum
+  std::optional<uint32_t> os_max_khz;  // its answer, in kHz as it states it
+  std::optional<uint32_t> measured_mhz;
+  friend bool operator==(const processor_clock&, const processor_clock&) = default;
+};
+
 struct frequency_record {
   int32_t base_mhz = -1;  // -1: unknown
   int32_t max_mhz = -1;   // -1: unknown
+  frequency_source max_source = FREQUENCY_NONE;
+  // Per logical processor, in processor order, when any processor's clock was
+  // read besides CPUID; empty otherwise.
+  std::vector<processor_clock> clocks;
 };
 
 // Caches of one size among the caches of a level.
@@ -118,7 +139,9 @@ struct processor_record {
   uint32_t smt_mask = 0;  // APIC-ID bits that number the threads of its core
   core_type core = CORE_UNKNOWN;
   uint32_t threads_per_core = 0;  // logical processors its core can run; 0: unknown
-  int32_t max_mhz = -1;           // its leaf 0x16 maximum; -1: unknown
+  int32_t max_mhz = -1;           // its maximum: leaf 0x16, else the OS's; -1: unknown
+  frequency_source max_source = FREQUENCY_NONE;
+  processor_clock clock;  // what was read of its clock besides CPUID
   std::array<processor_cache, cache_record::LEVELS>
       caches{};  // in the order of cache_record::level()
 };
@@ -129,7 +152,8 @@ struct core_type_record {
   uint32_t cores = 0;          // distinct cores (a core's type is that of its first processor)
   uint32_t threads = 0;        // logical processors of those cores
   uint32_t smt_supported = 0;  // most logical processors one of those cores can run; 0: unknown
-  int32_t max_mhz = -1;        // highest leaf 0x16 maximum among them; -1: unknown
+  int32_t max_mhz = -1;        // highest maximum among them; -1: unknown
+  frequency_source max_source = FREQUENCY_NONE;  // where that highest came from
   friend bool operator==(const core_type_record&, const core_type_record&) = default;
 };
 

@@ -9,6 +9,7 @@
 #include "probe/frequency.hpp"
 #include "probe/hybrid.hpp"
 #include "probe/hypervisor.hpp"
+#include "probe/max_frequency.hpp"
 #include "probe/missing_leaf.hpp"
 #include "probe/topology.hpp"
 #include "uarch/uarch_db.hpp"
@@ -117,7 +118,7 @@ int64_t max_frequency_of(const frequency_record& freq) {
   return freq.max_mhz;
 }
 
-std::optional<cpu_record> probe_cpu() {
+std::optional<cpu_record> probe_cpu(const probe_options& options) {
   cpu_record cpu;
   if (!probe_vendor(cpu)) return std::nullopt;
   cpu.max_ext_level = cpuid_query(0x80000000, 0).eax;
@@ -140,7 +141,8 @@ std::optional<cpu_record> probe_cpu() {
   cache_record levels = cach.value_or(cache_record{});
   std::optional<topology_record> topo = probe_topology(cpu, levels);
   if (!cach || !topo) return std::nullopt;
-  if (cpu.hybrid) count_hybrid_facts(*topo, levels, cpu.frequency);
+  if (cpu.hybrid) count_hybrid_facts(*topo, levels);
+  settle_max_frequency(options, *topo, cpu.frequency);
   cpu.cach = levels;
   cpu.topology = *topo;
   return cpu;

@@ -121,13 +121,14 @@ std::optional<std::string> get_str_sockets(const core_facts& topology) {
   return text;
 }
 
-std::string get_str_max_frequency(std::optional<int64_t> mhz) {
+std::string get_str_max_frequency(std::optional<int64_t> mhz, frequency_source source) {
   if (!mhz) return STRING_UNKNOWN;
   const auto f = static_cast<int32_t>(*mhz);
+  const char* note = source == FREQUENCY_MEASURED ? " (measured)" : "";
   // Single precision, as the frequency has always been shown.
   if (f >= 1000)
-    return format_text("%.3f GHz", static_cast<double>(static_cast<float>(f) / 1000.0f));
-  return format_text("%d MHz", f);
+    return format_text("%.3f GHz%s", static_cast<double>(static_cast<float>(f) / 1000.0f), note);
+  return format_text("%d MHz%s", f, note);
 }
 
 std::string get_str_peak_perf(std::optional<int64_t> flops) {

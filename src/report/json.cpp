@@ -106,6 +106,15 @@ std::string extensions_array(const extension_facts& facts) {
   return json_array(facts.names, [](std::string_view name) { return json_string(name); });
 }
 
+// The names of frequency_source; none for FREQUENCY_NONE.
+constexpr std::array<const char*, 4> FREQUENCY_SOURCE_NAMES = {nullptr, "cpuid", "os", "measured"};
+
+std::string source_text(frequency_source source) {
+  const char* name =
+      source < FREQUENCY_SOURCE_NAMES.size() ? FREQUENCY_SOURCE_NAMES[source] : nullptr;
+  return name != nullptr ? json_string(name) : "null";
+}
+
 // One member of the object: its name and its value written from the facts;
 // an empty value leaves the member out.
 struct json_member {
@@ -126,6 +135,7 @@ constexpr json_member members[] = {
     {"process_nm",         [](facts_ref f) { return json_number(f.process_nm); }},
     {"hypervisor",         [](facts_ref f) { return json_text(f.hypervisor.name); }},
     {"max_frequency_mhz",  [](facts_ref f) { return json_number(f.max_frequency_mhz); }},
+    {"max_frequency_source", [](facts_ref f) { return source_text(f.max_frequency_source); }},
     {"sockets",            [](facts_ref f) { return json_number(uint64_t{f.topology.sockets}); }},
     {"cores",              [](facts_ref f) { return json_number(f.topology.cores); }},
     {"threads",            [](facts_ref f) { return json_number(f.topology.threads); }},

@@ -107,6 +107,7 @@ report_facts report_facts_of(const cpu_record& cpu) {
   facts.uarch = uarch_facts_of(cpu.uarch);
   facts.process_nm = known_if(cpu.uarch.process >= 1, cpu.uarch.process);
   facts.max_frequency_mhz = known_if(cpu.frequency.max_mhz >= 0, cpu.frequency.max_mhz);
+  if (facts.max_frequency_mhz) facts.max_frequency_source = cpu.frequency.max_source;
   facts.topology = core_facts_of(cpu.topology);
   facts.avx = avx_facts_of(cpu.features);
   facts.fma = fma_facts_of(cpu.features);

@@ -110,6 +110,7 @@ struct report_facts {
   std::optional<std::string> uarch;
   std::optional<int64_t> process_nm;
   std::optional<int64_t> max_frequency_mhz;
+  frequency_source max_frequency_source = FREQUENCY_NONE;  // FREQUENCY_NONE when unknown
   core_facts topology;
   extension_facts avx;
   extension_facts fma;

@@ -74,11 +74,16 @@ std::string technology_text(const json_value& nm) {
                  : std::to_string(n) + "nm";
 }
 
-std::string frequency_text(const json_value& mhz) {
+// The value and its source: null together, and only a measured value says so.
+std::string frequency_text(const json_value& mhz, const json_value& source) {
+  EXPECT_EQ(mhz.is_null(), source.is_null());
   if (mhz.is_null()) return "Unknown";
+  EXPECT_TRUE(source.text == "cpuid" || source.text == "os" || source.text == "measured")
+      << source.text;
+  const std::string note = source.text == "measured" ? " (measured)" : "";
   const int64_t f = mhz.integer().value_or(-1);
-  if (f < 1000) return std::to_string(f) + " MHz";
-  return format_text("%.3f GHz", static_cast<double>(static_cast<float>(f) / 1000.0f));
+  if (f < 1000) return std::to_string(f) + " MHz" + note;
+  return format_text("%.3f GHz", static_cast<double>(static_cast<float>(f) / 1000.0f)) + note;
 }
 
 std::string peak_text(const json_value& flops) {
@@ -129,7 +134,7 @@ std::map<std::string, std::string> lines_from(const json_value& o) {
   lines["Microarchitecture:"] =
       o["microarchitecture"].is_null() ? "Unknown" : o["microarchitecture"].text;
   lines["Technology:"] = technology_text(o["process_nm"]);
-  lines["Max Frequency:"] = frequency_text(o["max_frequency_mhz"]);
+  lines["Max Frequency:"] = frequency_text(o["max_frequency_mhz"], o["max_frequency_source"]);
   if (o["sockets"].integer().value_or(0) > 1) {
     lines["Sockets:"] = std::to_string(*o["sockets"].integer());
     lines["Cores (Total):"] = cores_text(o, vendor, true);
@@ -175,6 +180,7 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
                                         "process_nm",
                                         "hypervisor",
                                         "max_frequency_mhz",
+                                        "max_frequency_source",
                                         "sockets",
                                         "cores",
                                         "threads",
@@ -187,7 +193,7 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
                                         "peak_flops"};
     if (const json_value* types = o.find("core_types")) {
       EXPECT_GT(types->items.size(), 1u);
-      members.insert(members.begin() + 15, "core_types");
+      members.insert(members.begin() + 16, "core_types");
     }
     EXPECT_EQ(o.member_names(), members);
     EXPECT_EQ(o["version"].text, "0.99");

@@ -46,6 +46,29 @@ TEST(Fields, MaxFrequency) {
   }
 }
 
+// An operating-system value looks like a CPUID one; a measured one says so.
+TEST(Fields, MaxFrequencyBySource) {
+  const struct {
+    int32_t mhz;
+    frequency_source source;
+    const char* text;
+  } cases[] = {
+      {5100, FREQUENCY_OS, "5.100 GHz"},
+      {5100, FREQUENCY_CPUID, "5.100 GHz"},
+      {3650, FREQUENCY_MEASURED, "3.650 GHz (measured)"},
+      {900, FREQUENCY_MEASURED, "900 MHz (measured)"},
+      {-1, FREQUENCY_NONE, "Unknown"},
+  };
+  for (const auto& c : cases) {
+    cpu_record cpu;
+    cpu.frequency.max_mhz = c.mhz;
+    cpu.frequency.max_source = c.source;
+    const report_facts facts = report_facts_of(cpu);
+    EXPECT_EQ(get_str_max_frequency(facts.max_frequency_mhz, facts.max_frequency_source), c.text)
+        << c.mhz;
+  }
+}
+
 TEST(Fields, PeakPerformanceUnits) {
   struct peak_case {
     int64_t flops;

@@ -128,15 +128,16 @@ TEST(HybridIntel, CoresThreadsAndCachesPerType) {
   const row rows[] = {
       {"P-cores with two threads, E and low-power E-cores",
        part(2, 2, 4, 2),
-       {{CORE_PERFORMANCE, 2, 4, 2, 5000},
-        {CORE_EFFICIENCY, 4, 4, 1, 3800},
-        {CORE_LOW_POWER, 2, 2, 1, 2500}},
+       {{CORE_PERFORMANCE, 2, 4, 2, 5000, FREQUENCY_CPUID},
+        {CORE_EFFICIENCY, 4, 4, 1, 3800, FREQUENCY_CPUID},
+        {CORE_LOW_POWER, 2, 2, 1, 2500, FREQUENCY_CPUID}},
        {{48 * KB, 2}, {32 * KB, 6}},
        {{1280 * KB, 2}, {2048 * KB, 2}},  // a cluster of E-cores, one of low-power ones
        {{12 * 1024 * KB, 1}}},            // the low-power cores add no L3
       {"no core runs two threads",
        part(2, 1, 4, 0),
-       {{CORE_PERFORMANCE, 2, 2, 2, 5000}, {CORE_EFFICIENCY, 4, 4, 1, 3800}},
+       {{CORE_PERFORMANCE, 2, 2, 2, 5000, FREQUENCY_CPUID},
+        {CORE_EFFICIENCY, 4, 4, 1, 3800, FREQUENCY_CPUID}},
        {{48 * KB, 2}, {32 * KB, 4}},
        {{1280 * KB, 2}, {2048 * KB, 1}},
        {{12 * 1024 * KB, 1}}},
@@ -160,8 +161,8 @@ TEST(HybridIntel, HtDisabledKeepsWhatTheCoresSupport) {
   const std::optional<cpu_record> cpu = probe(intel_machine(ht_disabled(part(2, 2, 4, 0))));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->topology.core_types,
-            (std::vector<core_type_record>{{CORE_PERFORMANCE, 2, 2, 2, 5000},
-                                           {CORE_EFFICIENCY, 4, 4, 1, 3800}}));
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 2, 2, 2, 5000, FREQUENCY_CPUID},
+                                           {CORE_EFFICIENCY, 4, 4, 1, 3800, FREQUENCY_CPUID}}));
 }
 
 TEST(HybridIntel, OneSizeForCachesOfEqualSize) {
@@ -191,9 +192,9 @@ TEST(HybridIntel, UnknownCoreTypesAreCountedLast) {
   const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->topology.core_types,
-            (std::vector<core_type_record>{{CORE_PERFORMANCE, 1, 2, 2, 5000},
-                                           {CORE_EFFICIENCY, 1, 1, 1, 3800},
-                                           {CORE_UNKNOWN, 1, 1, 1, 3800}}));
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 1, 2, 2, 5000, FREQUENCY_CPUID},
+                                           {CORE_EFFICIENCY, 1, 1, 1, 3800, FREQUENCY_CPUID},
+                                           {CORE_UNKNOWN, 1, 1, 1, 3800, FREQUENCY_CPUID}}));
 }
 
 TEST(HybridIntel, FlagWithOneCoreTypeGivesOneType) {
@@ -201,7 +202,7 @@ TEST(HybridIntel, FlagWithOneCoreTypeGivesOneType) {
   const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->topology.core_types,
-            (std::vector<core_type_record>{{CORE_PERFORMANCE, 4, 8, 2, 5000}}));
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 4, 8, 2, 5000, FREQUENCY_CPUID}}));
 }
 
 TEST(HybridIntel, WithoutTheFlagNothingMoreIsRead) {

@@ -16,7 +16,7 @@ cpu_record intel_cpu() {
   cpu.vendor = VENDOR_INTEL;
   cpu.name = "Intel(R) Xeon(R) Platinum 8180 CPU @ 2.50GHz";
   cpu.uarch = {UA_SKYLAKE, "Skylake", 14};
-  cpu.frequency = {2500, 3800};
+  cpu.frequency = {2500, 3800, FREQUENCY_CPUID, {}};
   cpu.topology.sockets = 2;
   cpu.topology.physical_cores = 28;
   cpu.topology.logical_cores = 56;
