@@ -431,9 +431,9 @@ TEST(HybridReport, AmdLowPowerCores) {
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->uarch.name, "Zen 6");
   EXPECT_EQ(cpu->topology.core_types,
-            (std::vector<core_type_record>{{CORE_PERFORMANCE, 4, 8, 2, 5000},
-                                           {CORE_EFFICIENCY, 8, 16, 2, 4000},
-                                           {CORE_LOW_POWER, 2, 4, 2, 3000}}));
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 4, 8, 2, 5000, FREQUENCY_CPUID},
+                                           {CORE_EFFICIENCY, 8, 16, 2, 4000, FREQUENCY_CPUID},
+                                           {CORE_LOW_POWER, 2, 4, 2, 3000, FREQUENCY_CPUID}}));
   const std::map<report_field_kind, std::string> texts = texts_of(*cpu);
   EXPECT_EQ(texts.at(FIELD_CORES), "14 cores (4P + 8E + 2LP-E, 28 threads)");
   EXPECT_EQ(texts.at(FIELD_MAX_FREQUENCY), "5.000 GHz");
