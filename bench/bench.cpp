@@ -188,9 +188,9 @@ std::string floor_trace(const run_trace& t, const std::vector<int>& cpus) {
   put32(out, static_cast<uint32_t>(t.ops.size()));
   for (const auto& op : t.ops) {
     put32(out, op.kind);
-    const bool bind = op.kind == 1;
+    const bool bind = op.kind == 1 || op.kind == 2;  // both name a processor
     put32(out, bind && op.a < cpus.size() ? static_cast<uint32_t>(cpus[op.a]) : op.a);
-    put32(out, bind ? op.a : op.b);  // a binding keeps the program's processor number
+    put32(out, op.kind == 1 ? op.a : op.b);  // a binding keeps the program's processor number
   }
   return out;
 }
@@ -250,6 +250,9 @@ std::vector<timed> commands(const host_traces& h, const settings& s) {
     list.push_back({{"floor of " + label, {WAFERTOP_FLOOR_BIN, "--parallel"}, h.files[i]}, {}});
     list.push_back({{"floor of " + label + " in turn", {WAFERTOP_FLOOR_BIN}, h.files[i]}, {}});
   }
+  // What the measurement costs where it runs (nothing where CPUID or the
+  // system states the maximum): at most 0.25 s.
+  list.push_back({{"wafertop --measure-freq", {WAFERTOP_BIN, "--measure-freq"}}, {}});
   if (!s.peers) return list;
   const std::vector<std::pair<std::string, std::vector<std::string>>> peers = {
       {"lscpu", {"lscpu"}},
@@ -355,6 +358,10 @@ void print_ratios(const std::vector<timed>& list) {
     ratio(list, std::string("wafertop ") + m, std::string("before ") + m, "target <= 1 (+5% noise)",
           1.05, true);
   ratio(list, "before --raw", "wafertop --raw", "(no target)", 0, false);
+  const timed* measured = find(list, "wafertop --measure-freq");
+  std::printf("  %-56s %8.1f   %-24s %s\n", "wafertop --measure-freq (median ms)",
+              measured->t.median(), "target <= 250",
+              measured->t.median() <= 250 ? "met" : "NOT met");
   ratio(list, "cpuid_tool --report", "wafertop report", "target >= 3", 3, false);
   ratio(list, "lscpu", "wafertop report", "target >= 10", 10, false);
   ratio(list, "cpuid -r", "wafertop --raw", "target > 1", 1.0000001, false);

@@ -1,4 +1,5 @@
 #include <cpuid.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -17,11 +19,14 @@
 //   count x (uint32 kind, uint32 a, uint32 b)   kind 0: CPUID leaf a subleaf b;
 //                                               kind 1: bind to CPU a (the
 //                                                 program's processor b);
-//                                               kind 2: a walk that may visit its
+//                                               kind 2: read CPU a's cpufreq
+//                                                 files (driver, maximum);
+//                                               kind 4: a walk that may visit its
 //                                                 processors at once starts
+// (a measured clock, kind 3, is not repeated: the floor is of the report.)
 // With --parallel, each such walk runs as the program runs it: the bindings
-// after the mark (processors 0, 1, ... in order) and the instructions after
-// each are visited on up to 64 threads, each binding itself, taking the next
+// after the mark (processors 0, 1, ... in order) and what follows each are
+// visited on up to 64 threads, each binding itself, taking the next
 // processor from a shared counter; then the calling thread binds to the last
 // processor visited. Without it the marks are ignored.
 namespace {
@@ -46,6 +51,24 @@ void write_all(int fd, const unsigned char* from, std::size_t size) {
     from += n;
     size -= static_cast<std::size_t>(n);
   }
+}
+
+// Opens and reads one small file, as the program reads the cpufreq files.
+uint32_t read_small_file(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[64];
+  const ssize_t n = ::read(fd, text, sizeof text);
+  ::close(fd);
+  return n > 0 ? static_cast<uint32_t>(text[0]) : 0;
+}
+
+uint32_t read_cpufreq_files(uint32_t cpu) {
+  char path[128];
+  std::snprintf(path, sizeof path, "/sys/devices/system/cpu/cpu%u/cpufreq/scaling_driver", cpu);
+  uint32_t mix = read_small_file(path);
+  std::snprintf(path, sizeof path, "/sys/devices/system/cpu/cpu%u/cpufreq/cpuinfo_max_freq", cpu);
+  return mix ^ read_small_file(path);
 }
 
 uint32_t word(std::size_t index) {
@@ -73,6 +96,7 @@ void bind_to(uint32_t cpu) {
 
 uint32_t execute(const op& o) {
   if (o.kind == 1) bind_to(o.a);
+  if (o.kind == 2) return read_cpufreq_files(o.a);
   if (o.kind != 0) return 0;
   uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
   __cpuid_count(o.a, o.b, eax, ebx, ecx, edx);
@@ -110,7 +134,7 @@ uint32_t run_walk(uint32_t mark, uint32_t count, uint32_t& mix) {
     const op o = op_at(i);
     if (o.kind != 1 || o.b != expected) break;
     uint32_t end = i + 1;
-    while (end < count && op_at(end).kind == 0)
+    while (end < count && op_at(end).kind != 1 && op_at(end).kind != 4)
       ++end;
     w.visits.push_back({i, end});
     ++expected;
@@ -146,7 +170,7 @@ int main(int argc, char** argv) {
   uint32_t mix = 0;
   for (uint32_t i = 0; i < count;) {
     const op o = op_at(i);
-    if (o.kind == 2 && parallel) {
+    if (o.kind == 4 && parallel) {
       i = run_walk(i, count, mix);
     } else {
       mix ^= execute(o);

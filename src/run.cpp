@@ -184,7 +184,7 @@ int run_program(int argc, char** argv) {
   run_inputs in{argc > 0 && argv[0] != nullptr ? argv[0] : "wafertop", options->display};
   if (row.needs == NEEDS_NOTHING) return row.render(in);
   set_verbosity(options->probe.verbose);
-  std::optional<cpu_record> cpu = probe_cpu();
+  std::optional<cpu_record> cpu = probe_cpu(options->probe);
   if (!cpu) return 1;
   fill_peak_estimate(*cpu);
   report_unavailable_processors(cpu->topology.logical_total);

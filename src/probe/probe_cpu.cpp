@@ -1,5 +1,5 @@
-// Register fields after the Intel SDM volume 2A, CPUID (leaves 00H, 01H, 07H and
-// 80000002H-80000004H), and the AMD APM volume 3, appendix E (leaves 80000001H
+// Register fields after the Intel SDM volume 2A, CPUID (leaves 00H, 01H, 07H, 24H
+// and 80000002H-80000004H), and the AMD APM volume 3, appendix E (leaves 80000001H
 // and 80000026H).
 #include "probe/probe_cpu.hpp"
 
@@ -9,6 +9,7 @@
 #include "probe/frequency.hpp"
 #include "probe/hybrid.hpp"
 #include "probe/hypervisor.hpp"
+#include "probe/max_frequency.hpp"
 #include "probe/missing_leaf.hpp"
 #include "probe/topology.hpp"
 #include "uarch/uarch_db.hpp"
@@ -18,6 +19,15 @@ namespace {
 
 constexpr uint32_t AVX512_BITS = (1u << 16) | (1u << 17) | (1u << 21) | (1u << 26) | (1u << 27) |
                                  (1u << 28) | (1u << 30) | (1u << 31);
+
+// The AVX10 version, 0 without AVX10: CPUID.(EAX=07H,ECX=01H):EDX[19] enumerates
+// it (subleaf 1 exists where CPUID.(EAX=07H,ECX=0):EAX, the highest subleaf, is
+// at least 1) and CPUID.(EAX=24H,ECX=0):EBX[7:0] is its version.
+uint32_t read_avx10_version(const cpu_record& cpu, uint32_t leaf7_max_subleaf) {
+  if (leaf7_max_subleaf < 1 || !bit(cpuid_query(7, 1).edx, 19)) return 0;
+  if (cpu.max_std_level < 0x24) return 0;
+  return bits(cpuid_query(0x24, 0).ebx, 7, 0);
+}
 
 }  // namespace
 
@@ -53,6 +63,7 @@ void probe_features(cpu_record& cpu) {
     const cpuid_regs r = cpuid_query(7, 0);
     f.avx2 = bit(r.ebx, 5);  // CPUID.(EAX=07H,ECX=0):EBX[5] AVX2
     f.avx512 = (r.ebx & AVX512_BITS) != 0;
+    f.avx10_version = read_avx10_version(cpu, r.eax);
     cpu.hybrid =
         cpu.vendor == VENDOR_INTEL && bit(r.edx, 15);  // CPUID.(EAX=07H,ECX=0):EDX[15] hybrid
   } else {
@@ -107,7 +118,7 @@ int64_t max_frequency_of(const frequency_record& freq) {
   return freq.max_mhz;
 }
 
-std::optional<cpu_record> probe_cpu() {
+std::optional<cpu_record> probe_cpu(const probe_options& options) {
   cpu_record cpu;
   if (!probe_vendor(cpu)) return std::nullopt;
   cpu.max_ext_level = cpuid_query(0x80000000, 0).eax;
@@ -130,7 +141,8 @@ std::optional<cpu_record> probe_cpu() {
   cache_record levels = cach.value_or(cache_record{});
   std::optional<topology_record> topo = probe_topology(cpu, levels);
   if (!cach || !topo) return std::nullopt;
-  if (cpu.hybrid) count_hybrid_facts(*topo, levels, cpu.frequency);
+  if (cpu.hybrid) count_hybrid_facts(*topo, levels);
+  settle_max_frequency(options, *topo, cpu.frequency);
   cpu.cach = levels;
   cpu.topology = *topo;
   return cpu;

@@ -4,15 +4,17 @@
 #include <optional>
 #include <string>
 
+#include "cli/probe_options.hpp"
 #include "probe/cpu_record.hpp"
 
 namespace wafertop {
 
 // Builds the record: vendor and levels, features, hypervisor, brand string,
-// microarchitecture, frequency, caches, topology; the peak estimate is made
-// from it afterwards (estimate/peak.hpp). Nothing after an unknown vendor, or
-// when the caches or the topology cannot be established.
-std::optional<cpu_record> probe_cpu();
+// microarchitecture, frequency, caches, topology, the maximum frequency's
+// source (measured only when `options` asks); the peak estimate is made from it
+// afterwards (estimate/peak.hpp). Nothing after an unknown vendor, or when the
+// caches or the topology cannot be established.
+std::optional<cpu_record> probe_cpu(const probe_options& options = {});
 
 // The steps of probe_cpu, in its order.
 // Leaf 0: levels and vendor; false (after the error) for an unknown vendor.
