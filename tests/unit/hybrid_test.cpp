@@ -258,12 +258,13 @@ TEST(HybridAmd, OneBindingPassReadsEveryProcessor) {
   EXPECT_EQ(cpu->cach.sizes[2], (std::vector<cache_size_count>{{1024 * KB, 12}}));
 }
 
-TEST(HybridAmd, WithoutTheFlagTheSmtTestStopsEarly) {
+TEST(HybridAmd, WithoutTheFlagNothingIsWalked) {
   table_platform* p = nullptr;
   const std::optional<cpu_record> cpu = probe(amd_machine(0, 4, 8), &p);
   ASSERT_TRUE(cpu.has_value());
   EXPECT_FALSE(cpu->hybrid);
-  EXPECT_EQ(p->bind_count(), 2u);  // processor 1 has an odd APIC ID
+  EXPECT_EQ(p->bind_count(), 0u);  // the counts are CPUID's for the package
+  EXPECT_EQ(cpu->topology.smt_available, 2u);
   EXPECT_TRUE(cpu->topology.core_types.empty());
   EXPECT_TRUE(cpu->topology.processors.empty());
 }
