@@ -15,7 +15,6 @@
 #include "harness/program_input.hpp"
 #include "platform/dump_reader.hpp"
 #include "platform/platform.hpp"
-#include "report/logo.hpp"
 #include "run.hpp"
 #include "support/json.hpp"
 
@@ -157,14 +156,10 @@ std::size_t visible_columns(std::string_view line) {
   return columns;
 }
 
-// Every line of the report ends at the terminal's right edge, except that the
-// logo's rows are written whole on a terminal narrower than the logo (and a
-// logo of width 0 still writes one blank).
+// Every line of the report, the logo's rows included, ends at the terminal's
+// right edge.
 void check_report_width(const std::string& out, int32_t terminal_width) {
-  int32_t widest_logo = 0;
-  for (std::size_t id = 0; id < LOGO_COUNT; ++id)
-    widest_logo = std::max(widest_logo, catalogue_logo(static_cast<logo_id>(id)).width);
-  const auto limit = static_cast<std::size_t>(std::max(terminal_width + 1, widest_logo));
+  const auto limit = static_cast<std::size_t>(std::max(terminal_width, 1));
   std::size_t start = 0;
   while (start < out.size()) {
     std::size_t end = out.find('\n', start);

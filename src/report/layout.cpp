@@ -1,11 +1,13 @@
 #include "report/layout.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
 #include "report/lines.hpp"
 #include "report/style.hpp"
+#include "report/wrap.hpp"
 
 namespace wafertop {
 namespace {
@@ -46,24 +48,26 @@ void append_block_cell(std::string& out, const report_state& state, char c) {
   out += state.reset;
 }
 
-// The next `width` visible characters of the art, from position p on.
-void append_art_row(std::string& out, const report_state& state, std::size_t& p) {
+// The next art row, from position p on: its `width` visible characters, of
+// which only the first `visible` are written; p ends past the whole row.
+void append_art_row(std::string& out, const report_state& state, std::size_t& p, int32_t visible) {
   const logo_record& logo = state.logo;
   const std::string_view art = logo.art;
   for (int32_t column = 0; column < logo.width && p < art.size(); ++column) {
+    const bool shown = column < visible;
     if (art[p] == '$') {
-      if (logo.draw_as_blocks)
+      if (logo.draw_as_blocks || !shown)
         p = std::min(p + 3, art.size());
       else
         print_art_markup(out, state, p);
       if (p >= art.size()) break;
     }
-    const char c = art[p];
+    const char c = art[p++];
+    if (!shown) continue;
     if (logo.draw_as_blocks && c != ' ')
       append_block_cell(out, state, c);
     else
       out += c;
-    ++p;
   }
   out += state.reset;
 }
@@ -73,27 +77,54 @@ std::string_view cut(std::string_view text, int64_t columns) {
                             std::clamp<int64_t>(columns, 0, static_cast<int64_t>(text.size()))));
 }
 
-// Label, gap and value, cut in that order so that at most `text_space` columns
-// are visible; the colour escapes are written in any case.
-void append_field(std::string& out, const report_state& state, const report_field& field,
-                  uint32_t longest_label_width, int32_t text_space, const label_table& labels) {
-  const std::string_view label = label_of(labels, field.kind);
-  const std::string_view value = field.value ? std::string_view{*field.value} : "";
-  const auto label_length = static_cast<int64_t>(label.size());
-  // A field without a value counts for no width, so its label may be the longest.
-  const int64_t pad = field.value ? int64_t{longest_label_width} - label_length + 1 : 0;
+void append_coloured(std::string& out, const report_state& state, std::size_t color,
+                     std::string_view text) {
+  out += state.logo.text_colors[color];
+  out += text;
+  out += state.reset;
+}
 
-  int64_t rem = std::max<int64_t>(0, text_space);
-  out += state.logo.text_colors[0];
-  out += cut(label, rem);
-  out += state.reset;
-  rem = std::max<int64_t>(0, rem - label_length);
-  const int64_t gap = std::max<int64_t>(0, std::min(rem, pad));
-  out.append(static_cast<std::size_t>(gap), ' ');
-  rem = std::max<int64_t>(0, rem - gap);
-  out += state.logo.text_colors[1];
-  out += cut(value, rem);
-  out += state.reset;
+// The lines of one field in `space` columns. The label and the value's first
+// piece share the first line; the rest of a value too long for its columns
+// follows on lines of its own, under its first character. When the space holds
+// no column for a value after the labels, the label is cut at the edge and the
+// value follows from column 0. The colour escapes are written in any case.
+void append_field_lines(std::vector<std::string>& lines, const report_state& state,
+                        const report_field& field, uint32_t longest_label_width, int32_t space,
+                        const label_table& labels) {
+  const std::string_view label = label_of(labels, field.kind);
+  const int64_t value_column = int64_t{longest_label_width} + 1;
+  const int64_t value_space = space - value_column;
+  const bool shown = field.value && space > 0;
+  const bool beside_label = shown && value_space > 0;
+  std::vector<std::string_view> pieces;
+  if (shown)
+    pieces = wrap_value(*field.value, static_cast<std::size_t>(beside_label ? value_space : space));
+
+  std::string& first = lines.emplace_back();
+  append_coloured(first, state, 0, cut(label, space));
+  const std::size_t indent = beside_label ? static_cast<std::size_t>(value_column) : 0;
+  if (beside_label) first.append(indent - std::min(indent, label.size()), ' ');
+  std::size_t next = 0;
+  append_coloured(first, state, 1, beside_label ? pieces[next++] : std::string_view{});
+  for (; next < pieces.size(); ++next) {
+    std::string& line = lines.emplace_back(indent, ' ');
+    append_coloured(line, state, 1, pieces[next]);
+  }
+}
+
+// a - b, held in 32 bits.
+int32_t difference(int32_t a, int32_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} - b, INT32_MIN, INT32_MAX));
+}
+
+std::vector<std::string> field_lines(const report_state& state, uint32_t longest_label_width,
+                                     int32_t space, const label_table& labels) {
+  std::vector<std::string> lines;
+  lines.reserve(state.fields.size() + 4);
+  for (const report_field& field : state.fields)
+    append_field_lines(lines, state, field, longest_label_width, space, labels);
+  return lines;
 }
 
 }  // namespace
@@ -133,11 +164,54 @@ uint32_t longest_line(const report_state& state, uint32_t longest_label_width) {
   return static_cast<uint32_t>(longest);
 }
 
+uint32_t widest_field_line(const report_state& state, uint32_t longest_label_width,
+                           const label_table& labels) {
+  std::size_t widest = 0;
+  for (const report_field& field : state.fields)
+    widest =
+        std::max(widest, field.value ? std::size_t{longest_label_width} + 1 + field.value->size()
+                                     : label_of(labels, field.kind).size());
+  return static_cast<uint32_t>(widest);
+}
+
+report_layout plan_layout(const report_state& state, int32_t terminal_width) {
+  const uint32_t long_width = longest_label(state, long_labels);
+  const uint32_t short_width = longest_label(state, short_labels);
+  // Beside a logo of width 0 the lines still start after one blank.
+  const int32_t beside_space = difference(terminal_width, max_int(state.logo.width, 1));
+
+  report_layout beside{field_placement::BESIDE, &long_labels, long_width, beside_space};
+  if (!logo_fits(terminal_width, state.logo, longest_line(state, long_width))) {
+    beside.labels = &short_labels;
+    beside.label_width = short_width;
+  }
+  if (beside_space >= 0 &&
+      int64_t{widest_field_line(state, beside.label_width, *beside.labels)} <= beside_space)
+    return beside;
+
+  beside.labels = &short_labels;
+  beside.label_width = short_width;
+  if (int64_t{beside_space} - (int64_t{short_width} + 1) >= MIN_VALUE_COLUMNS_BESIDE) return beside;
+
+  const int32_t columns = max_int(terminal_width, 1);
+  if (int64_t{widest_field_line(state, long_width, long_labels)} <= columns)
+    return {field_placement::BELOW, &long_labels, long_width, columns};
+  return {field_placement::BELOW, &short_labels, short_width, columns};
+}
+
+void print_report_layout(const report_state& state, const report_layout& layout) {
+  if (layout.placement == field_placement::BELOW)
+    print_logo_above_fields(state, layout.label_width, layout.text_space, *layout.labels);
+  else
+    print_logo_and_fields(state, layout.label_width, layout.text_space, *layout.labels);
+}
+
 void print_logo_and_fields(const report_state& state, uint32_t longest_label_width,
                            int32_t text_space, const label_table& labels) {
+  const std::vector<std::string> text = field_lines(state, longest_label_width, text_space, labels);
   const int32_t height = state.logo.height;
   const int32_t width = state.logo.width;
-  const auto count = static_cast<int32_t>(state.fields.size());
+  const auto count = static_cast<int32_t>(text.size());
   // The shorter block is centred, the smaller half of the difference above it
   // (the division rounds toward zero).
   const int32_t up = (height - count) / 2;
@@ -145,14 +219,30 @@ void print_logo_and_fields(const report_state& state, uint32_t longest_label_wid
 
   std::string out = "\n";
   std::size_t p = 0;
-  std::size_t next_field = 0;
+  std::size_t next_line = 0;
   for (int32_t n = 0; n < lines; ++n) {
     if (up > 0 || (n + up >= 0 && n + up < height))
-      append_art_row(out, state, p);
+      append_art_row(out, state, p, width);
     else
       out.append(static_cast<std::size_t>(max_int(width, 1)), ' ');
-    if ((up < 0 || (n >= up && n < count + up)) && next_field < state.fields.size())
-      append_field(out, state, state.fields[next_field++], longest_label_width, text_space, labels);
+    if ((up < 0 || (n >= up && n < count + up)) && next_line < text.size())
+      out += text[next_line++];
+    out += '\n';
+  }
+  out += '\n';
+  out_write(out);
+}
+
+void print_logo_above_fields(const report_state& state, uint32_t longest_label_width,
+                             int32_t columns, const label_table& labels) {
+  std::string out = "\n";
+  std::size_t p = 0;
+  for (int32_t row = 0; row < state.logo.height; ++row) {
+    append_art_row(out, state, p, columns);
+    out += '\n';
+  }
+  for (const std::string& line : field_lines(state, longest_label_width, columns, labels)) {
+    out += line;
     out += '\n';
   }
   out += '\n';

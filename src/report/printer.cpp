@@ -18,20 +18,13 @@ bool print_report(report_surface surface, const report_model& model,
   for (const report_field& field : model.fields)
     add_field(state, field);
 
-  uint32_t label_width = longest_label(state, long_labels);
-  const uint32_t text_width = longest_line(state, label_width);
+  const uint32_t text_width = longest_line(state, longest_label(state, long_labels));
 
   state.logo =
       choose_logo(state.vendor, state.new_intel_logo, terminal.width, text_width, display.logos);
   state.reset = apply_style(state.logo, state.style, display.colors);
 
-  // Long labels while the long text fits beside the chosen logo.
-  const label_table* labels = &long_labels;
-  if (!logo_fits(terminal.width, state.logo, text_width)) {
-    labels = &short_labels;
-    label_width = longest_label(state, short_labels);
-  }
-  print_logo_and_fields(state, label_width, terminal.width - state.logo.width, *labels);
+  print_report_layout(state, plan_layout(state, terminal.width));
   return true;
 }
 

@@ -168,9 +168,12 @@ std::vector<std::string> legacy_rows(logo_id id) {
   return rows;
 }
 
-// True when consecutive lines of the report begin with the logo's rows.
-bool shows_logo(const std::string& out, logo_id id) {
-  const std::vector<std::string> rows = legacy_rows(id);
+// True when consecutive lines of the report begin with the logo's rows, each
+// cut at `columns`.
+bool shows_logo(const std::string& out, logo_id id, std::size_t columns = std::string::npos) {
+  std::vector<std::string> rows = legacy_rows(id);
+  for (std::string& row : rows)
+    row.resize(std::min(row.size(), columns));
   const std::vector<std::string> lines = lines_of(out);
   for (std::size_t first = 0; first + rows.size() <= lines.size(); ++first) {
     std::size_t r = 0;
@@ -186,6 +189,7 @@ struct logo_option_case {
   const char* dump;
   std::vector<std::string> args;
   logo_id expected;
+  std::size_t columns = std::string::npos;  // where the logo's rows are cut
 };
 
 TEST(ReportLogo, LogoOptionsOnTheCommandLine) {
@@ -193,7 +197,8 @@ TEST(ReportLogo, LogoOptionsOnTheCommandLine) {
   const logo_option_case cases[] = {
       {"wide: long",                 "data:", {"--columns=300"},                   LOGO_AMD_LONG},
       {"--logo-short on a wide one", "data:", {"--columns=300", "--logo-short"},   LOGO_AMD_SHORT},
-      {"--logo-long on a narrow one", "data:", {"--columns=40", "--logo-long"},    LOGO_AMD_LONG},
+      {"--logo-long, fields below",  "data:", {"--columns=70", "--logo-long"},    LOGO_AMD_LONG},
+      {"--logo-long on a narrow one", "data:", {"--columns=40", "--logo-long"},    LOGO_AMD_LONG, 40},
       {"amd ignores --logo-intel-new", "data:", {"--logo-intel-new"},              LOGO_AMD_LONG},
       {"intel: older emblem",        "intel-core-i7-8700k.dump", {},               LOGO_INTEL_OLD_LONG},
       {"--logo-intel-new",           "intel-core-i7-8700k.dump", {"--logo-intel-new"}, LOGO_INTEL_NEW_LONG},
@@ -212,7 +217,7 @@ TEST(ReportLogo, LogoOptionsOnTheCommandLine) {
     args.insert(args.end(), program.begin(), program.end());
     const process_result r = replay(args);
     EXPECT_EQ(r.status, 0) << c.what << r.err;
-    EXPECT_TRUE(shows_logo(r.out, c.expected)) << c.what << "\n" << r.out;
+    EXPECT_TRUE(shows_logo(r.out, c.expected, c.columns)) << c.what << "\n" << r.out;
   }
 }
 

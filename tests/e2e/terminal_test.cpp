@@ -66,17 +66,7 @@ terminal_run run_in_terminal(unsigned short columns, unsigned short rows) {
 // The lines as the terminal shows them: escape sequences and carriage returns
 // removed.
 std::vector<std::string> visible_lines(const std::string& out) {
-  std::string text;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
-      i += 2;
-      while (i < out.size() && !(out[i] >= '@' && out[i] <= '~'))
-        ++i;
-      continue;
-    }
-    if (out[i] != '\r') text += out[i];
-  }
-  return lines_of(text);
+  return test::lines_of(test::without_escapes(out));
 }
 
 struct layout {

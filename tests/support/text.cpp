@@ -16,6 +16,21 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+std::string without_escapes(const std::string& text) {
+  std::string visible;
+  visible.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      i += 2;
+      while (i < text.size() && !(text[i] >= '@' && text[i] <= '~'))
+        ++i;
+      continue;
+    }
+    if (text[i] != '\r') visible += text[i];
+  }
+  return visible;
+}
+
 std::map<std::string, std::string> report_values(const std::string& report) {
   static const char* const labels[] = {
       "Name:",     "Hypervisor:", "Microarchitecture:", "Technology:", "Max Frequency:",

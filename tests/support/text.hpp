@@ -10,6 +10,10 @@ namespace wafertop::test {
 // The lines of a text, without their newlines.
 std::vector<std::string> lines_of(const std::string& text);
 
+// The text as a terminal shows it: the escape sequences ("\x1b[...m") and
+// carriage returns removed.
+std::string without_escapes(const std::string& text);
+
 // The value of every line of a report, by its label ("Cores:", "L2 Size:",
 // ...); a line the report has not is absent.
 std::map<std::string, std::string> report_values(const std::string& report);

@@ -68,31 +68,61 @@ TEST(PrintLogoAndFields, NoLogoStillLeavesOneBlank) {
   EXPECT_EQ(print(state, 100, 5), "\n\n");
 }
 
-struct cut_case {
+struct wrap_case {
   int32_t text_space;
-  const char* line;
+  std::vector<const char*> lines;
 };
 
-TEST(PrintLogoAndFields, CutsLabelThenGapThenValueAtTheTextSpace) {
-  // "Name:" with the longest label 8 wide: 4 blanks of gap, then the value.
+TEST(PrintLogoAndFields, WrapsTheValueInTheColumnsAfterTheLabels) {
+  // "Name:" with the longest label 8 wide: the value starts at column 9.
   // clang-format off
-  const cut_case cases[] = {
-      {100, "Name:    Intel"},
-      {14,  "Name:    Intel"},
-      {13,  "Name:    Inte"},
-      {9,   "Name:    "},
-      {7,   "Name:  "},
-      {5,   "Name:"},
-      {3,   "Nam"},
-      {0,   ""},
-      {-30, ""},
+  const wrap_case cases[] = {
+      {100, {"Name:    Intel Core i9"}},
+      {22,  {"Name:    Intel Core i9"}},
+      {21,  {"Name:    Intel Core", "         i9"}},
+      {19,  {"Name:    Intel Core", "         i9"}},
+      {18,  {"Name:    Intel", "         Core i9"}},
+      {14,  {"Name:    Intel", "         Core", "         i9"}},
+      {13,  {"Name:    Inte", "         l", "         Core", "         i9"}},
+      {12,  {"Name:    Int", "         el", "         Cor", "         e", "         i9"}},
+      // No column left for the value after the labels: the label is cut at the
+      // edge and the value follows from column 0.
+      {9,   {"Name:", "Intel", "Core i9"}},
+      {3,   {"Nam", "Int", "el", "Cor", "e", "i9"}},
+      {0,   {""}},
+      {-30, {""}},
   };
   // clang-format on
-  for (const cut_case& c : cases) {
+  for (const wrap_case& c : cases) {
     report_state state;
-    state.fields.push_back({FIELD_NAME, "Intel"});
-    EXPECT_EQ(print(state, c.text_space, 8), std::string("\n ") + c.line + "\n\n") << c.text_space;
+    state.fields.push_back({FIELD_NAME, "Intel Core i9"});
+    std::string expected = "\n";
+    for (const char* line : c.lines)
+      expected += std::string(" ") + line + "\n";
+    EXPECT_EQ(print(state, c.text_space, 8), expected + "\n") << c.text_space;
   }
+}
+
+TEST(PrintLogoAndFields, ContinuationLinesArePlacedLikeFieldLines) {
+  // 5 art rows and 2 fields, the first in 3 lines: 4 field lines, so none above
+  // them and one below.
+  EXPECT_EQ(print(legacy_state(5, {"aa bb cc", "d"}), 9),
+            "\n"
+            "ab  AVX: aa\n"
+            "cd       bb\n"
+            "ef       cc\n"
+            "gh  FMA: d\n"
+            "ij  \n"
+            "\n");
+  // 2 art rows beside 2 fields of 5 lines: the art on the second and third.
+  EXPECT_EQ(print(legacy_state(2, {"aa bb", "cc dd ee"}), 7),
+            "\n"
+            "    AVX: aa\n"
+            "ab       bb\n"
+            "cd  FMA: cc\n"
+            "         dd\n"
+            "         ee\n"
+            "\n");
 }
 
 report_state coloured_state() {
@@ -127,6 +157,45 @@ TEST(PrintLogoAndFields, BlockDrawingPaintsCellsAndSkipsMarkups) {
 
 TEST(PrintLogoAndFields, EscapesAreWrittenWhenTheTextIsCutAway) {
   EXPECT_EQ(print(coloured_state(), -1, 5), "\n<1>#@ <R><L><R><V><R>\n<2>%<R>% <R>\n\n");
+}
+
+TEST(PrintLogoAndFields, EveryContinuationLineHasItsValueColourAndReset) {
+  report_state state = coloured_state();
+  state.fields.front().value = "xy z";
+  EXPECT_EQ(print(state, 8, 5),
+            "\n"
+            "<1>#@ <R><L>Name:<R> <V>xy<R>\n"
+            "<2>%<R>% <R>      <V>z<R>\n"
+            "\n");
+}
+
+TEST(PrintLogoAboveFields, RowsCutAtTheEdgeThenTheFieldsFromColumnZero) {
+  report_state state = coloured_state();
+  state.fields.front().value = "xy z";
+  stream_capture cap;
+  print_logo_above_fields(state, 5, 2, long_labels);
+  // Character drawing: the markups of the cut columns write nothing.
+  EXPECT_EQ(cap.out(),
+            "\n"
+            "<1>#@<R>\n"
+            "<2>%<R>%<R>\n"
+            "<L>Na<R><V><R>\n"
+            "<V>xy<R>\n"
+            "<V>z<R>\n"
+            "\n");
+  state.logo.draw_as_blocks = true;
+  stream_capture blocks;
+  print_logo_above_fields(state, 5, 8, long_labels);
+  EXPECT_EQ(blocks.out(),
+            "\n"
+            "<1> <R><2> <R> <R>\n"
+            "<3> <R><3> <R> <R>\n"
+            "<L>Name:<R> <V>xy<R>\n"
+            "      <V>z<R>\n"
+            "\n");
+  stream_capture one;
+  print_logo_above_fields(state, 5, 1, long_labels);
+  EXPECT_EQ(one.out(), "\n<1> <R><R>\n<3> <R><R>\n<L>N<R><V><R>\n<V>x<R>\n<V>y<R>\n<V>z<R>\n\n");
 }
 
 TEST(PrintLogoAndFields, AFieldWithoutValueShowsItsLabelAlone) {

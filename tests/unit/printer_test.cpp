@@ -128,41 +128,60 @@ std::size_t widest_text(const report& r, std::size_t art_width) {
   return widest;
 }
 
-// The text width is measured on the uncut report; the logo and the labels then
-// follow it column by column.
-TEST(PrintReport, LogoAndLabelsFollowTheWidth) {
+// The line of the report whose text from `column` on starts with `label`.
+std::string line_with(const report& r, std::size_t column, const std::string& label) {
+  for (const std::string& line : r.lines)
+    if (line.size() > column && line.compare(column, label.size(), label) == 0) return line;
+  return {};
+}
+
+// The text width is measured on the whole report; the logo, the labels and the
+// place of the fields then follow it column by column.
+TEST(PrintReport, LogoLabelsAndPlacementFollowTheWidth) {
   const std::size_t text = widest_text(print(amd_cpu(), std::nullopt), AMD_LONG);
-  ASSERT_GT(text, 30u);
+  ASSERT_EQ(text, 18u + 1 + 25);            // "Microarchitecture:", a blank, the name
+  constexpr std::size_t SHORT_VALUES = 12;  // "Technology:" and a blank
+  constexpr std::size_t BESIDE_LONG = 19 + 2, BESIDE_SHORT = 15 + 2, BELOW = 15 + 12 + 2;
   struct width_case {
     std::size_t columns;
-    std::size_t art;
+    std::size_t text_column;  // where the labels start: after the logo, or 0 under it
     const char* uarch_label;
+    std::size_t lines;
   };
   const width_case cases[] = {
-      {AMD_LONG + text, AMD_LONG, "Microarchitecture:"},
-      {AMD_LONG + text - 1, AMD_SHORT, "Microarchitecture:"},
-      {AMD_SHORT + text, AMD_SHORT, "Microarchitecture:"},
-      {AMD_SHORT + text - 1, AMD_SHORT, "uArch:"},
-      {AMD_SHORT + 10, AMD_SHORT, "uArch:"},
+      {AMD_LONG + text, AMD_LONG, "Microarchitecture:", BESIDE_LONG},
+      {AMD_LONG + text - 1, AMD_SHORT, "Microarchitecture:", BESIDE_SHORT},
+      {AMD_SHORT + text, AMD_SHORT, "Microarchitecture:", BESIDE_SHORT},
+      {AMD_SHORT + text - 1, AMD_SHORT, "uArch:", BESIDE_SHORT},
+      // Sixteen columns for the values beside the short logo: six values take
+      // one more line each, 18 field lines beside the logo's 15 rows.
+      {AMD_SHORT + SHORT_VALUES + 16, AMD_SHORT, "uArch:", 18 + 2},
+      // One fewer: the fields go under the logo, with the long labels while the
+      // widest line fits the terminal with them.
+      {AMD_SHORT + SHORT_VALUES + 15, 0, "Microarchitecture:", BELOW},
+      {text, 0, "Microarchitecture:", BELOW},
+      {text - 1, 0, "uArch:", BELOW},
   };
   for (const width_case& c : cases) {
     const report r = print(amd_cpu(), static_cast<int32_t>(c.columns));
-    const std::vector<std::string> labels = labels_of(r, c.art);
-    ASSERT_GE(labels.size(), 2u) << c.columns;
-    EXPECT_EQ(labels[1], c.uarch_label) << c.columns;
-    EXPECT_EQ(r.lines.size(), (c.art == AMD_LONG ? 19u : 15u) + 2) << c.columns;
+    EXPECT_NE(line_with(r, c.text_column, c.uarch_label), "") << c.columns;
+    EXPECT_NE(line_with(r, c.text_column, "Name:"), "") << c.columns;
+    EXPECT_EQ(r.lines.size(), c.lines) << c.columns;
     for (const std::string& line : r.lines)
       EXPECT_LE(line.size(), c.columns) << line;
   }
   // Short labels: the values move left to the end of "Peak Perf.:" plus one.
   const report narrow = print(amd_cpu(), static_cast<int32_t>(AMD_SHORT + text - 1));
-  bool found = false;
-  for (const std::string& line : narrow.lines)
-    if (line.size() > AMD_SHORT && line.compare(AMD_SHORT, 6, "uArch:") == 0) {
-      EXPECT_EQ(line.substr(AMD_SHORT), "uArch:      Zen 2");
-      found = true;
-    }
-  EXPECT_TRUE(found);
+  EXPECT_EQ(line_with(narrow, AMD_SHORT, "uArch:").substr(AMD_SHORT), "uArch:      Zen 2");
+  // Wrapped beside the logo: the rest of the name under its first character.
+  const report wrapped = print(amd_cpu(), static_cast<int32_t>(AMD_SHORT + SHORT_VALUES + 16));
+  const auto name = std::find_if(wrapped.lines.begin(), wrapped.lines.end(), [](const auto& l) {
+    return l.size() > AMD_SHORT && l.compare(AMD_SHORT, 5, "Name:") == 0;
+  });
+  ASSERT_NE(name, wrapped.lines.end());
+  ASSERT_NE(name + 1, wrapped.lines.end());
+  EXPECT_EQ(name->substr(AMD_SHORT), "Name:       AMD Test 8-Core");
+  EXPECT_EQ((name + 1)->substr(AMD_SHORT), "            Processor");
 }
 
 TEST(PrintReport, RocketLakeGetsTheNewerIntelLogo) {
