@@ -176,7 +176,7 @@ std::string floor_trace(const run_trace& t, const std::vector<int>& cpus) {
   put32(out, static_cast<uint32_t>(t.ops.size()));
   for (const auto& op : t.ops) {
     put32(out, op.kind);
-    const bool bind = op.kind == 1;
+    const bool bind = op.kind == 1 || op.kind == 2;  // both name a processor
     put32(out, bind && op.a < cpus.size() ? static_cast<uint32_t>(cpus[op.a]) : op.a);
     put32(out, op.b);
   }
@@ -227,6 +227,9 @@ std::vector<timed> commands(const host_traces& h) {
     list.push_back(
         {{std::string("floor of ") + MODES[i].label, {WAFERTOP_FLOOR_BIN}, h.files[i]}, {}});
   }
+  // What the measurement costs where it runs (nothing where CPUID or the
+  // system states the maximum): at most 0.25 s.
+  list.push_back({{"wafertop --measure-freq", {WAFERTOP_BIN, "--measure-freq"}}, {}});
   const std::vector<std::pair<std::string, std::vector<std::string>>> peers = {
       {"lscpu", {"lscpu"}},
       {"cpuid -r", {"cpuid", "-r"}},
@@ -320,6 +323,9 @@ void print_ratios(const std::vector<timed>& list) {
   ratio(list, "wafertop --debug", "floor of --debug", "(no target)", 1e9, true);
   ratio(list, "wafertop --raw", "floor of --raw", "target <= 1.3", 1.3, true);
   ratio(list, "wafertop --json", "wafertop report", "target <= 1 (+5% noise)", 1.05, true);
+  const timed& measured = find(list, "wafertop --measure-freq");
+  std::printf("  %-44s %8.1f   %-18s %s\n", "wafertop --measure-freq (median ms)",
+              measured.t.median(), "target <= 250", measured.t.median() <= 250 ? "met" : "NOT met");
   ratio(list, "cpuid_tool --report", "wafertop report", "target >= 3", 3, false);
   ratio(list, "lscpu", "wafertop report", "target >= 10", 10, false);
   ratio(list, "cpuid -r", "wafertop --raw", "target > 1", 1.0000001, false);

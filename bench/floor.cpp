@@ -1,8 +1,10 @@
 #include <cpuid.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 // The floor of the benchmark: executes a recorded sequence of CPUID
@@ -12,6 +14,9 @@
 //   uint32 stdout bytes, uint32 stderr bytes, uint32 count,
 //   count x (uint32 kind, uint32 a, uint32 b)   kind 0: CPUID leaf a subleaf b;
 //                                               kind 1: bind to CPU a
+//                                               kind 2: read CPU a's cpufreq
+//                                               files (driver, maximum)
+// (a measured clock, kind 3, is not repeated: the floor is of the report.)
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = std::size_t{1} << 24;
@@ -34,6 +39,24 @@ void write_all(int fd, const unsigned char* from, std::size_t size) {
     from += n;
     size -= static_cast<std::size_t>(n);
   }
+}
+
+// Opens and reads one small file, as the program reads the cpufreq files.
+uint32_t read_small_file(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[64];
+  const ssize_t n = ::read(fd, text, sizeof text);
+  ::close(fd);
+  return n > 0 ? static_cast<uint32_t>(text[0]) : 0;
+}
+
+uint32_t read_cpufreq_files(uint32_t cpu) {
+  char path[128];
+  std::snprintf(path, sizeof path, "/sys/devices/system/cpu/cpu%u/cpufreq/scaling_driver", cpu);
+  uint32_t mix = read_small_file(path);
+  std::snprintf(path, sizeof path, "/sys/devices/system/cpu/cpu%u/cpufreq/cpuinfo_max_freq", cpu);
+  return mix ^ read_small_file(path);
 }
 
 uint32_t word(std::size_t index) {
@@ -60,7 +83,9 @@ int main() {
       uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
       __cpuid_count(a, b, eax, ebx, ecx, edx);
       mix ^= eax ^ ebx ^ ecx ^ edx;
-    } else {
+    } else if (kind == 2) {
+      mix ^= read_cpufreq_files(a);
+    } else if (kind == 1) {
       cpu_set_t set;
       CPU_ZERO(&set);
       CPU_SET(a, &set);

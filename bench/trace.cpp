@@ -29,6 +29,14 @@ class recording_platform final : public platform {
     if (bound) current_ = i;
     return bound;
   }
+  std::optional<uint32_t> os_max_frequency_khz(int32_t i) override {
+    trace_.ops.push_back({2, static_cast<uint32_t>(i), 0, current_});
+    return inner_->os_max_frequency_khz(i);
+  }
+  std::optional<uint32_t> measure_frequency_mhz(int32_t i) override {
+    trace_.ops.push_back({3, static_cast<uint32_t>(i), 0, current_});
+    return inner_->measure_frequency_mhz(i);
+  }
   std::optional<terminal_size> get_terminal_size() override { return inner_->get_terminal_size(); }
   bool enable_escape_processing() override { return inner_->enable_escape_processing(); }
 

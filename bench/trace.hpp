@@ -14,7 +14,10 @@
 namespace wafertop::bench {
 
 struct machine_op {
-  uint32_t kind = 0;  // 0: CPUID (a = leaf, b = subleaf); 1: bind to processor a
+  // 0: CPUID (a = leaf, b = subleaf); 1: bind to processor a; 2: the operating
+  // system's maximum frequency of processor a (its files read); 3: a clock
+  // measured on processor a
+  uint32_t kind = 0;
   uint32_t a = 0;
   uint32_t b = 0;
   int32_t processor = -1;  // where a CPUID ran; -1 before the first binding

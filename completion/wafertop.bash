@@ -1,7 +1,7 @@
 # bash completion for wafertop and wafertop-replay             -*- shell-script -*-
 
-_wafertop_long_options="--style= --color= --help --raw --json --full-cpu-name --logo-long
-  --logo-short --logo-intel-new --logo-intel-old --debug --verbose --version"
+_wafertop_long_options="--style= --color= --help --raw --json --measure-freq --full-cpu-name
+  --logo-long --logo-short --logo-intel-new --logo-intel-old --debug --verbose --version"
 _wafertop_styles="fancy retro legacy"
 _wafertop_colors="intel intel-new amd ibm arm"
 

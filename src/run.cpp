@@ -76,7 +76,7 @@ class run_inputs {
 // What a mode needs before its renderer runs.
 enum mode_needs : int32_t {
   NEEDS_NOTHING = 0,  // no processor: nothing is probed
-  NEEDS_CPUID = 1,    // CPUID and the processors, whatever the vendor (probe_identity)
+  NEEDS_CPUID = 1,    // CPUID and the processors, whatever the vendor (probe_for_dump)
   NEEDS_VENDOR = 2,   // the same for a vendor the program knows; no cache or topology probe
   NEEDS_RECORD = 3,   // the record of a probe that succeeded, with its estimate
 };
@@ -146,16 +146,16 @@ const mode_row& row_of(output_mode mode) {
 // The record a mode that reads the processor needs; nothing after the error
 // that ends the run. Only the report and the JSON count the processors, and
 // say when those counts hold part of the machine only.
-std::optional<cpu_record> probe_for(mode_needs needs) {
+std::optional<cpu_record> probe_for(mode_needs needs, const probe_options& options) {
   switch (needs) {
     case NEEDS_CPUID:
-      return probe_identity(vendor_rule::any);
+      return probe_for_dump(options);
     case NEEDS_VENDOR:
       return probe_identity(vendor_rule::known);
     default:
       break;
   }
-  std::optional<cpu_record> cpu = probe_cpu();
+  std::optional<cpu_record> cpu = probe_cpu(options);
   if (!cpu) return std::nullopt;
   fill_peak_estimate(*cpu);
   report_unavailable_processors(cpu->topology);
@@ -205,7 +205,7 @@ int run_program(int argc, char** argv) {
   run_inputs in{argc > 0 && argv[0] != nullptr ? argv[0] : "wafertop", options->display};
   if (row.needs == NEEDS_NOTHING) return row.render(in);
   set_verbosity(options->probe.verbose);
-  std::optional<cpu_record> cpu = probe_for(row.needs);
+  std::optional<cpu_record> cpu = probe_for(row.needs, options->probe);
   if (!cpu) return 1;
   in.cpu = &*cpu;
   return row.render(in);

@@ -34,7 +34,7 @@ bool accept_style(command_requests& requests, const char* value) {
 
 using P = command_requests;
 
-// The logo options and --json have no letter (see option_row::value).
+// The logo options, --json and --measure-freq have no letter (see option_row::value).
 // clang-format off
 constexpr option_row option_rows[] = {
     // long name        value   argument         where it goes
@@ -61,6 +61,8 @@ constexpr option_row option_rows[] = {
      "Prints raw cpuid data"},
     {"json",            LONG_ONLY, OPTION_NO_VALUE, &P::json_flag, nullptr,
      "Prints CPU information as a JSON object"},
+    {"measure-freq",    LONG_ONLY + 1, OPTION_NO_VALUE, &P::measure_freq_flag, nullptr,
+     "Measures the max frequency when neither the CPU nor the system reports it (about 0.2 s)"},
     {"help",            'h',    OPTION_NO_VALUE, &P::help_flag, nullptr,
      "Prints this help and exit"},
     {"version",         'V',    OPTION_NO_VALUE, &P::version_flag, nullptr,
@@ -210,7 +212,7 @@ std::optional<parsed_options> parse_command_line(int argc, char** argv) {
   const std::optional<command_requests> requests = scan_command_line(argc, argv);
   if (!requests) return std::nullopt;
   return parsed_options{select_mode(*requests), display_options_of(*requests),
-                        probe_options{requests->verbose_flag}};
+                        probe_options{requests->verbose_flag, requests->measure_freq_flag}};
 }
 
 }  // namespace wafertop

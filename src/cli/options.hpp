@@ -38,6 +38,7 @@ struct command_requests {
   bool logo_intel_old_flag = false;
   bool verbose_flag = false;
   bool version_flag = false;
+  bool measure_freq_flag = false;
   art_style style = STYLE_UNSET;
   std::optional<color_scheme> colors;
 };

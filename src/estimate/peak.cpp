@@ -33,7 +33,8 @@ uint64_t per_cycle_factor(const cpu_record& cpu, uint64_t units) {
 
 // The floating-point units of one core of that type: efficiency cores of an
 // Intel part have their own count (low-power ones are efficiency cores too);
-// AMD's compact cores are the full cores' design with less cache.
+// every AMD core type has the units of the performance cores (the compact
+// cores are the full cores' design with less cache).
 uint64_t units_of(const cpu_record& cpu, core_type type) {
   const uarch_properties& row = uarch_properties_of(cpu.uarch.code);
   const bool efficiency = type == CORE_EFFICIENCY || type == CORE_LOW_POWER;

@@ -5,8 +5,10 @@
 #include <bit>
 
 #include "cli/diagnostics.hpp"
+#include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/hybrid.hpp"
+#include "probe/max_frequency.hpp"
 #include "probe/missing_leaf.hpp"
 #include "probe/processor_walk.hpp"
 #include "probe/subleaves.hpp"
@@ -29,12 +31,17 @@ constexpr uint32_t shift_right(uint32_t v, uint32_t n) {
   return n >= 32 ? 0 : v >> n;
 }
 
-// Reads CPUID.(EAX=04H,ECX=i) for i = 0..count-1 on the current processor.
-std::vector<cpuid_regs> read_leaf_4(uint32_t count) {
+// The descriptors of CPUID.(EAX=04H,ECX=i) on the current processor that the
+// cache probe kept (`kept` of them, each of a level), in subleaf order.
+std::vector<cpuid_regs> read_leaf_4(uint32_t kept) {
   std::vector<cpuid_regs> rows;
-  rows.reserve(count);
-  for (uint32_t i = 0; i < count; ++i)
-    rows.push_back(cpuid_query(4, i));
+  rows.reserve(kept);
+  for (uint32_t i = 0; rows.size() < kept && i < MAX_SUBLEAVES; ++i) {
+    const cpuid_regs r = cpuid_query(4, i);
+    const cache_descriptor d = decode_cache_descriptor(r);
+    if (d.type == CACHE_NONE) break;
+    if (place_cache(d.type, d.level).error == cache_slot_error::none) rows.push_back(r);
+  }
   return rows;
 }
 
@@ -125,13 +132,16 @@ void masks_from_legacy_leaves(uint32_t leaf1_ebx, uint32_t leaf4_eax, apic_recor
   apic.pkg_mask = ~(apic.core_mask | apic.smt_mask);
 }
 
-std::vector<uint32_t> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& descriptors) {
-  std::vector<uint32_t> masks;
+std::vector<cache_sharing> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& descriptors) {
+  std::vector<cache_sharing> masks;
   masks.reserve(descriptors.size());
   for (const cpuid_regs& r : descriptors) {
+    const cache_descriptor d = decode_cache_descriptor(r);
+    const cache_slot slot = place_cache(d.type, d.level);
+    if (slot.error != cache_slot_error::none) continue;
     // CPUID.(EAX=04H,ECX=i):EAX[25:14] is sharing - 1; eleven bits are taken.
     const uint32_t sharing = bits(r.eax, 24, 14) + 1;
-    masks.push_back(id_mask(sharing).mask);
+    masks.push_back({slot.index, id_mask(sharing).mask});
   }
   return masks;
 }
@@ -143,11 +153,15 @@ uint32_t read_apic_id(bool x2apic) {
 
 std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& cpu, int32_t n,
                                                               bool x2apic, uint32_t smt_mask) {
-  return walk_processors(n, [&cpu, x2apic, smt_mask](int32_t) {
+  return walk_processors(n, [&cpu, x2apic, smt_mask](int32_t i) {
     processor_record p;
     p.apic_id = read_apic_id(x2apic);
     p.smt_mask = smt_mask;
-    if (cpu.hybrid) read_intel_processor_facts(cpu, x2apic, p);
+    if (cpu.hybrid) {
+      read_intel_processor_facts(cpu, i, x2apic, p);
+    } else if (cpu.frequency.max_mhz <= 0) {
+      p.clock = read_os_clock(i);
+    }
     return processor_step{p};
   });
 }
@@ -187,11 +201,11 @@ void count_ids(const std::vector<processor_record>& processors, const apic_recor
   topo.logical_cores =
       quotient_at_least_one(static_cast<uint32_t>(processors.size()), topo.sockets);
   topo.physical_cores = quotient_at_least_one(cores, topo.sockets);
-  // Descriptor i pairs with level i (L1i, L1d, L2, L3) by position.
-  const std::size_t levels = std::min(apic.cache_masks.size(), cache_record::LEVELS);
-  for (std::size_t i = 0; i < levels; ++i) {
-    const uint32_t mask = apic.cache_masks[i];
-    cach.level(i).num_caches =
+  // Each descriptor counts the caches of its own level and type; a level
+  // without one keeps its count.
+  for (const cache_sharing& c : apic.cache_masks) {
+    const uint32_t mask = c.mask;
+    cach.level(c.level).num_caches =
         count_numbers(processors, scratch, [mask](uint32_t id) { return cache_domain(id, mask); });
   }
 }

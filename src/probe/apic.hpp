@@ -40,9 +40,10 @@ bool masks_from_leaf_0b(const std::vector<cpuid_regs>& subleaves, apic_record& a
 // (core IDs per package) on processors without leaf 0xB.
 void masks_from_legacy_leaves(uint32_t leaf1_ebx, uint32_t leaf4_eax, apic_record& apic);
 
-// For each descriptor of leaf 4, the low APIC-ID bits that differ between the
-// logical processors sharing that cache.
-std::vector<uint32_t> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& descriptors);
+// For each descriptor of leaf 4 that belongs to a level (L1i, L1d, L2, L3), its
+// level and the low APIC-ID bits that differ between the logical processors
+// sharing that cache.
+std::vector<cache_sharing> cache_masks_from_leaf_4(const std::vector<cpuid_regs>& descriptors);
 
 // The APIC ID of the processor the program runs on: the 32-bit x2APIC ID of
 // leaf 0xB, or the 8-bit initial APIC ID of leaf 1.
@@ -66,7 +67,7 @@ uint32_t count_distinct(std::vector<uint32_t>& values);
 
 // Sockets, threads per core, logical and physical cores per package (the
 // processors and their distinct cores, over the packages), and num_caches of
-// the first cache levels, from the APIC IDs of all processors.
+// each level with a descriptor, from the APIC IDs of all processors.
 void count_ids(const std::vector<processor_record>& processors, const apic_record& apic,
                topology_record& topo, cache_record& cach);
 

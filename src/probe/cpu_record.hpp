@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct feature_flags {
   bool sse = false;
   bool fma3 = false;
   bool fma4 = false;
+  uint32_t avx10_version = 0;  // the AVX10 version where AVX10 is enumerated; 0: none
 };
 
 struct hypervisor_record {
@@ -32,9 +34,29 @@ struct hypervisor_record {
   int32_t vendor = -1;         // index into the hypervisor table, when present
 };
 
+// Where a maximum frequency came from.
+enum frequency_source : uint8_t {
+  FREQUENCY_NONE = 0,      // no value
+  FREQUENCY_CPUID = 1,     // CPUID leaf 0x16
+  FREQUENCY_OS = 2,        // the operating system's maximum
+  FREQUENCY_MEASURED = 3,  // measured on the processor (--measure-freq)
+};
+
+// What was read of one logical processor's clock besides CPUID.
+struct processor_clock {
+  bool os_asked = false;               // the operating system was asked for its maximum
+  std::optional<uint32_t> os_max_khz;  // its answer, in kHz as it states it
+  std::optional<uint32_t> measured_mhz;
+  friend bool operator==(const processor_clock&, const processor_clock&) = default;
+};
+
 struct frequency_record {
   int32_t base_mhz = -1;  // -1: unknown
   int32_t max_mhz = -1;   // -1: unknown
+  frequency_source max_source = FREQUENCY_NONE;
+  // Per logical processor, in processor order, when any processor's clock was
+  // read besides CPUID; empty otherwise.
+  std::vector<processor_clock> clocks;
 };
 
 // Caches of one size among the caches of a level.
@@ -74,13 +96,21 @@ struct cache_record {
   std::array<std::vector<cache_size_count>, LEVELS> sizes;
 };
 
+// The APIC-ID bits that differ between the processors sharing one cache of a
+// level (index of cache_record::level()).
+struct cache_sharing {
+  std::size_t level = 0;
+  uint32_t mask = 0;
+  friend bool operator==(const cache_sharing&, const cache_sharing&) = default;
+};
+
 struct apic_record {
   uint32_t pkg_mask = 0;
   uint32_t pkg_shift = 0;
   uint32_t core_mask = 0;
   uint32_t smt_width = 0;
   uint32_t smt_mask = 0;
-  std::vector<uint32_t> cache_masks;  // one per cache descriptor
+  std::vector<cache_sharing> cache_masks;  // one per cache descriptor of a level
 };
 
 // The kind of core a logical processor belongs to, on processors that mix them.
@@ -88,7 +118,8 @@ enum core_type : uint8_t {
   CORE_UNKNOWN = 0,      // not read, or a value the program does not know
   CORE_PERFORMANCE = 1,  // Intel P-core, AMD performance core (Zen 5)
   CORE_EFFICIENCY = 2,   // Intel E-core, AMD efficiency core (Zen 5c)
-  CORE_LOW_POWER = 3,    // Intel low-power E-core: an E-core without a level-3 cache
+  CORE_LOW_POWER =
+      3,  // Intel low-power E-core (an E-core without a level-3 cache), AMD low-power core
 };
 
 // One logical processor's own cache of a level, from its own descriptor.
@@ -108,7 +139,9 @@ struct processor_record {
   uint32_t smt_mask = 0;  // APIC-ID bits that number the threads of its core
   core_type core = CORE_UNKNOWN;
   uint32_t threads_per_core = 0;  // logical processors its core can run; 0: unknown
-  int32_t max_mhz = -1;           // its leaf 0x16 maximum; -1: unknown
+  int32_t max_mhz = -1;           // its maximum: leaf 0x16, else the OS's; -1: unknown
+  frequency_source max_source = FREQUENCY_NONE;
+  processor_clock clock;  // what was read of its clock besides CPUID
   std::array<processor_cache, cache_record::LEVELS>
       caches{};  // in the order of cache_record::level()
 };
@@ -119,7 +152,8 @@ struct core_type_record {
   uint32_t cores = 0;          // distinct cores (a core's type is that of its first processor)
   uint32_t threads = 0;        // logical processors of those cores
   uint32_t smt_supported = 0;  // most logical processors one of those cores can run; 0: unknown
-  int32_t max_mhz = -1;        // highest leaf 0x16 maximum among them; -1: unknown
+  int32_t max_mhz = -1;        // highest maximum among them; -1: unknown
+  frequency_source max_source = FREQUENCY_NONE;  // where that highest came from
   friend bool operator==(const core_type_record&, const core_type_record&) = default;
 };
 

@@ -11,6 +11,7 @@
 #include "cli/output.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/dump_subleaves.hpp"
+#include "probe/max_frequency.hpp"
 #include "probe/processor_walk.hpp"
 
 namespace wafertop {
@@ -86,6 +87,16 @@ void print_hypervisor_leaves() {
   print_leaf_range(FIRST, last);
 }
 
+// The lines of processor i's clock after its rows: the operating system's
+// maximum whatever leaf 0x16 says, and the clock measured there, if it was.
+void print_clock_lines(const frequency_record& freq, int32_t i) {
+  if (const std::optional<uint32_t> khz = os_max_khz_for_dump(freq, i))
+    out_printf("  os max frequency: %u kHz\n", *khz);
+  const auto at = static_cast<std::size_t>(i);
+  if (at < freq.clocks.size() && freq.clocks[at].measured_mhz)
+    out_printf("  measured frequency: %u MHz\n", *freq.clocks[at].measured_mhz);
+}
+
 }  // namespace
 
 void print_debug_report(const cpu_record& cpu) {
@@ -110,6 +121,7 @@ bool print_raw_dump(const cpu_record& cpu) {
     print_leaf_range(0, cpu.max_std_level);
     if (cpu.hypervisor.present) print_hypervisor_leaves();
     if (cpu.max_ext_level >= 0x80000000u) print_leaf_range(0x80000000u, cpu.max_ext_level);
+    print_clock_lines(cpu.frequency, i);
     return walk_on::next;
   });
 }

@@ -10,6 +10,7 @@
 #include "probe/apic.hpp"
 #include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
+#include "probe/max_frequency.hpp"
 #include "probe/subleaves.hpp"
 
 namespace wafertop {
@@ -71,9 +72,11 @@ core_type intel_core_type(uint32_t type, bool has_l3) {
   return CORE_UNKNOWN;
 }
 
+// CPUID.80000026H:EBX[31:28]: 0 performance, 1 efficiency, 2 low-power core.
 core_type amd_core_type(uint32_t type) {
   if (type == 0) return CORE_PERFORMANCE;
   if (type == 1) return CORE_EFFICIENCY;
+  if (type == 2) return CORE_LOW_POWER;
   return CORE_UNKNOWN;
 }
 
@@ -91,13 +94,17 @@ void add_core(const std::vector<processor_record>& processors,
     const processor_record& p = processors[e->second];
     ++t.threads;
     t.smt_supported = std::max(t.smt_supported, p.threads_per_core);
-    t.max_mhz = std::max(t.max_mhz, p.max_mhz);
+    if (p.max_mhz > t.max_mhz) {
+      t.max_mhz = p.max_mhz;
+      t.max_source = p.max_source;
+    }
   }
 }
 
 }  // namespace
 
-void read_intel_processor_facts(const cpu_record& cpu, bool x2apic, processor_record& p) {
+void read_intel_processor_facts(const cpu_record& cpu, int32_t i, bool x2apic,
+                                processor_record& p) {
   if (x2apic) {
     // CPUID.(EAX=0BH,ECX=0):ECX[15:8] level type 1 (SMT), and EBX[15:0] its processors.
     const cpuid_regs r = cpuid_query(0xB, 0);
@@ -108,10 +115,10 @@ void read_intel_processor_facts(const cpu_record& cpu, bool x2apic, processor_re
   // CPUID.1AH:EAX[31:24] is the core type.
   if (cpu.max_std_level >= 0x1A)
     p.core = intel_core_type(bits(cpuid_query(0x1A, 0).eax, 31, 24), p.caches[L3].exists);
-  p.max_mhz = read_max_mhz(cpu);
+  read_processor_clock(i, read_max_mhz(cpu), p);
 }
 
-processor_record read_amd_processor_facts(const cpu_record& cpu) {
+processor_record read_amd_processor_facts(const cpu_record& cpu, int32_t i) {
   processor_record p;
   const cpuid_regs r = cpuid_query(0x80000026, 0);
   // CPUID.(EAX=80000026H,ECX=0):
@@ -122,7 +129,7 @@ processor_record read_amd_processor_facts(const cpu_record& cpu) {
   // CPUID.(EAX=8000001DH,ECX=i):EAX[25:14] is sharing - 1.
   if (cpu.max_ext_level >= 0x8000001D && cpu.topology_extensions)
     read_own_caches(0x8000001D, 25, p);
-  p.max_mhz = read_max_mhz(cpu);
+  read_processor_clock(i, read_max_mhz(cpu), p);
   return p;
 }
 
@@ -191,14 +198,7 @@ std::vector<cache_size_count> count_cache_sizes(const std::vector<processor_reco
   return sizes;
 }
 
-int32_t highest_max_mhz(const std::vector<core_type_record>& types) {
-  int32_t mhz = -1;
-  for (const core_type_record& t : types)
-    mhz = std::max(mhz, t.max_mhz);
-  return mhz;
-}
-
-void count_hybrid_facts(topology_record& topo, cache_record& cach, frequency_record& freq) {
+void count_hybrid_facts(topology_record& topo, cache_record& cach) {
   topo.core_types = count_core_types(topo.processors);
   for (std::size_t i = 0; i < cache_record::LEVELS; ++i) {
     cach.sizes[i] = count_cache_sizes(topo.processors, i);
@@ -215,9 +215,6 @@ void count_hybrid_facts(topology_record& topo, cache_record& cach, frequency_rec
     level.size = cach.sizes[i].front().size;
     level.exists = true;
   }
-  // Each core type has its own maximum; the processor's is the highest of
-  // them, whichever processor the program started on.
-  if (topo.core_types.size() > 1) freq.max_mhz = highest_max_mhz(topo.core_types);
 }
 
 }  // namespace wafertop

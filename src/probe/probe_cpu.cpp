@@ -1,5 +1,5 @@
-// Register fields after the Intel SDM volume 2A, CPUID (leaves 00H, 01H, 07H and
-// 80000002H-80000004H), and the AMD APM volume 3, appendix E (leaves 80000001H
+// Register fields after the Intel SDM volume 2A, CPUID (leaves 00H, 01H, 07H, 24H
+// and 80000002H-80000004H), and the AMD APM volume 3, appendix E (leaves 80000001H
 // and 80000026H).
 #include "probe/probe_cpu.hpp"
 
@@ -10,6 +10,7 @@
 #include "probe/frequency.hpp"
 #include "probe/hybrid.hpp"
 #include "probe/hypervisor.hpp"
+#include "probe/max_frequency.hpp"
 #include "probe/missing_leaf.hpp"
 #include "probe/topology.hpp"
 #include "uarch/uarch_db.hpp"
@@ -19,6 +20,15 @@ namespace {
 
 constexpr uint32_t AVX512_BITS = (1u << 16) | (1u << 17) | (1u << 21) | (1u << 26) | (1u << 27) |
                                  (1u << 28) | (1u << 30) | (1u << 31);
+
+// The AVX10 version, 0 without AVX10: CPUID.(EAX=07H,ECX=01H):EDX[19] enumerates
+// it (subleaf 1 exists where CPUID.(EAX=07H,ECX=0):EAX, the highest subleaf, is
+// at least 1) and CPUID.(EAX=24H,ECX=0):EBX[7:0] is its version.
+uint32_t read_avx10_version(const cpu_record& cpu, uint32_t leaf7_max_subleaf) {
+  if (leaf7_max_subleaf < 1 || !bit(cpuid_query(7, 1).edx, 19)) return 0;
+  if (cpu.max_std_level < 0x24) return 0;
+  return bits(cpuid_query(0x24, 0).ebx, 7, 0);
+}
 
 }  // namespace
 
@@ -55,6 +65,7 @@ void probe_features(cpu_record& cpu) {
     const cpuid_regs r = cpuid_query(7, 0);
     f.avx2 = bit(r.ebx, 5);  // CPUID.(EAX=07H,ECX=0):EBX[5] AVX2
     f.avx512 = (r.ebx & AVX512_BITS) != 0;
+    f.avx10_version = read_avx10_version(cpu, r.eax);
     cpu.hybrid =
         cpu.vendor == VENDOR_INTEL && bit(r.edx, 15);  // CPUID.(EAX=07H,ECX=0):EDX[15] hybrid
   } else {
@@ -123,7 +134,17 @@ std::optional<cpu_record> probe_identity(vendor_rule rule) {
   return cpu;
 }
 
-std::optional<cpu_record> probe_cpu() {
+std::optional<cpu_record> probe_for_dump(const probe_options& options) {
+  std::optional<cpu_record> cpu = probe_identity(vendor_rule::any);
+  if (!cpu || !options.measure_frequency) return cpu;
+  // The dump counts no core types: the clock is measured once, where the
+  // report would measure a processor with one kind of core.
+  cpu->frequency = probe_frequency(*cpu);
+  settle_max_frequency(options, cpu->topology, cpu->frequency);
+  return cpu;
+}
+
+std::optional<cpu_record> probe_cpu(const probe_options& options) {
   std::optional<cpu_record> identity = probe_identity(vendor_rule::known);
   if (!identity) return std::nullopt;
   cpu_record& cpu = *identity;
@@ -140,7 +161,8 @@ std::optional<cpu_record> probe_cpu() {
   cache_record levels = cach.value_or(cache_record{});
   std::optional<topology_record> topo = probe_topology(cpu, levels);
   if (!cach || !topo) return std::nullopt;
-  if (cpu.hybrid) count_hybrid_facts(*topo, levels, cpu.frequency);
+  if (cpu.hybrid) count_hybrid_facts(*topo, levels);
+  settle_max_frequency(options, *topo, cpu.frequency);
   cpu.cach = levels;
   cpu.topology = std::move(*topo);
   return identity;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/probe_options.hpp"
 #include "probe/cpu_record.hpp"
 
 namespace wafertop {
@@ -19,11 +20,19 @@ enum class vendor_rule : uint8_t { known, any };
 // unknown vendor when `rule` is known.
 std::optional<cpu_record> probe_identity(vendor_rule rule);
 
+// What the raw dump needs: probe_identity for any vendor, and with
+// `options.measure_frequency` the maximum frequency's sources as the report
+// settles them on a processor with one kind of core, so that a clock measured
+// where no other source gives one goes into the dump. No cache or topology
+// probe runs.
+std::optional<cpu_record> probe_for_dump(const probe_options& options);
+
 // Builds the record: probe_identity for a known vendor, then the
-// microarchitecture, frequency, caches, topology; the peak estimate is made
-// from it afterwards (estimate/peak.hpp). Nothing after an unknown vendor, or
-// when the caches or the topology cannot be established.
-std::optional<cpu_record> probe_cpu();
+// microarchitecture, frequency, caches, topology, the maximum frequency's
+// source (measured only when `options` asks); the peak estimate is made from it
+// afterwards (estimate/peak.hpp). Nothing after an unknown vendor, or when the
+// caches or the topology cannot be established.
+std::optional<cpu_record> probe_cpu(const probe_options& options = {});
 
 // The steps of probe_identity, in its order.
 // Leaf 0: levels and vendor; for an unknown vendor VENDOR_INVALID, and false

@@ -46,9 +46,9 @@ void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
 // A hybrid processor's facts, read on each processor in one walk; false when
 // a binding was refused.
 bool read_amd_processors(const cpu_record& cpu, topology_record& topo) {
-  std::optional<std::vector<processor_record>> processors =
-      walk_processors(topo.logical_total,
-                      [&cpu](int32_t) { return processor_step{read_amd_processor_facts(cpu)}; });
+  std::optional<std::vector<processor_record>> processors = walk_processors(
+      topo.logical_total,
+      [&cpu](int32_t i) { return processor_step{read_amd_processor_facts(cpu, i)}; });
   if (!processors) return false;
   topo.processors = std::move(*processors);
   return true;

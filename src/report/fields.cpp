@@ -69,15 +69,20 @@ unsigned long long cores_of_type(const core_facts& facts, core_type type, uint64
   return 0;
 }
 
-// "8P + 8E", with " + 2LP-E" after the efficiency cores when there are
-// low-power ones. Cores of a type the program does not know count in the cores
+// The core types whose labels the Cores text shows, in its order.
+constexpr core_type LABELLED_TYPES[] = {CORE_PERFORMANCE, CORE_EFFICIENCY, CORE_LOW_POWER};
+
+// "8P + 8E", "4P + 8E + 2LP-E", "4P + 4LP-E": each labelled type that has cores,
+// joined by " + ". Cores of a type the program does not know count in the cores
 // only.
 std::string core_types_text(const core_facts& facts, uint64_t sockets) {
-  auto count = [&](core_type type) {
-    return format_text("%llu", cores_of_type(facts, type, sockets)).append(core_type_label(type));
-  };
-  std::string text = count(CORE_PERFORMANCE) + " + " + count(CORE_EFFICIENCY);
-  if (cores_of_type(facts, CORE_LOW_POWER, sockets) > 0) text += " + " + count(CORE_LOW_POWER);
+  std::string text;
+  for (const core_type type : LABELLED_TYPES) {
+    const unsigned long long cores = cores_of_type(facts, type, sockets);
+    if (cores == 0) continue;
+    if (!text.empty()) text += " + ";
+    text += format_text("%llu", cores).append(core_type_label(type));
+  }
   return text;
 }
 
@@ -116,13 +121,14 @@ std::optional<std::string> get_str_sockets(const core_facts& topology) {
   return text;
 }
 
-std::string get_str_max_frequency(std::optional<int64_t> mhz) {
+std::string get_str_max_frequency(std::optional<int64_t> mhz, frequency_source source) {
   if (!mhz) return STRING_UNKNOWN;
   const auto f = static_cast<int32_t>(*mhz);
+  const char* note = source == FREQUENCY_MEASURED ? " (measured)" : "";
   // Single precision, as the frequency has always been shown.
   if (f >= 1000)
-    return format_text("%.3f GHz", static_cast<double>(static_cast<float>(f) / 1000.0f));
-  return format_text("%d MHz", f);
+    return format_text("%.3f GHz%s", static_cast<double>(static_cast<float>(f) / 1000.0f), note);
+  return format_text("%d MHz%s", f, note);
 }
 
 std::string get_str_peak_perf(std::optional<int64_t> flops) {

@@ -14,8 +14,10 @@
 namespace wafertop {
 
 std::optional<std::string> get_str_sockets(const core_facts& topology);
-// "4.200 GHz", "800 MHz", or "Unknown".
-std::string get_str_max_frequency(std::optional<int64_t> mhz);
+// "4.200 GHz", "800 MHz", or "Unknown"; a measured value says so:
+// "3.650 GHz (measured)".
+std::string get_str_max_frequency(std::optional<int64_t> mhz,
+                                  frequency_source source = FREQUENCY_CPUID);
 // "537.60 GFLOP/s", or "Unknown".
 std::string get_str_peak_perf(std::optional<int64_t> flops);
 // total false: the cores of one socket; true: of all sockets. With more than

@@ -80,6 +80,11 @@ std::string core_types_array(const core_facts& cores) {
   });
 }
 
+// A count of caches; none is known where the probe could not count them.
+std::string cache_count(uint32_t count) {
+  return count == 0 ? "null" : json_number(uint64_t{count});
+}
+
 // One member per level the processor has.
 std::string caches_object(const report_facts& facts) {
   constexpr std::array<std::string_view, cache_record::LEVELS> keys = {"l1i", "l1d", "l2", "l3"};
@@ -90,7 +95,7 @@ std::string caches_object(const report_facts& facts) {
     caches.add(keys[i], json_array(level.entries, [](const cache_entry& e) {
                  return json_object()
                      .add("size_bytes", json_number(e.size_bytes))
-                     .add("count", json_number(uint64_t{e.count}))
+                     .add("count", cache_count(e.count))
                      .text();
                }));
   }
@@ -106,6 +111,15 @@ std::string_view without_trailing_spaces(std::string_view text) {
 
 std::string extensions_array(const extension_facts& facts) {
   return json_array(facts.names, [](std::string_view name) { return json_string(name); });
+}
+
+// The names of frequency_source; none for FREQUENCY_NONE.
+constexpr std::array<const char*, 4> FREQUENCY_SOURCE_NAMES = {nullptr, "cpuid", "os", "measured"};
+
+std::string source_text(frequency_source source) {
+  const char* name =
+      source < FREQUENCY_SOURCE_NAMES.size() ? FREQUENCY_SOURCE_NAMES[source] : nullptr;
+  return name != nullptr ? json_string(name) : "null";
 }
 
 // One member of the object: its name and its value written from the facts;
@@ -128,6 +142,7 @@ constexpr json_member members[] = {
     {"process_nm",         [](facts_ref f) { return json_number(f.process_nm); }},
     {"hypervisor",         [](facts_ref f) { return json_text(f.hypervisor.name); }},
     {"max_frequency_mhz",  [](facts_ref f) { return json_number(f.max_frequency_mhz); }},
+    {"max_frequency_source", [](facts_ref f) { return source_text(f.max_frequency_source); }},
     {"sockets",            [](facts_ref f) { return json_number(uint64_t{f.topology.sockets}); }},
     {"cores",              [](facts_ref f) { return json_number(f.topology.cores); }},
     {"threads",            [](facts_ref f) { return json_number(f.topology.threads); }},

@@ -47,7 +47,7 @@ line_text technology_text(const line_source& s) {
 }
 
 line_text frequency_text(const line_source& s) {
-  return get_str_max_frequency(s.facts.max_frequency_mhz);
+  return get_str_max_frequency(s.facts.max_frequency_mhz, s.facts.max_frequency_source);
 }
 
 line_text sockets_text(const line_source& s) {

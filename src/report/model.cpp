@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/diagnostics.hpp"
+#include "cli/output.hpp"
 #include "probe/cpuid.hpp"
 #include "report/fields.hpp"
 #include "report/lines.hpp"
@@ -106,6 +107,7 @@ report_facts report_facts_of(const cpu_record& cpu) {
   facts.uarch = uarch_facts_of(cpu.uarch);
   facts.process_nm = known_if(cpu.uarch.process >= 1, cpu.uarch.process);
   facts.max_frequency_mhz = known_if(cpu.frequency.max_mhz >= 0, cpu.frequency.max_mhz);
+  if (facts.max_frequency_mhz) facts.max_frequency_source = cpu.frequency.max_source;
   facts.topology = core_facts_of(cpu.topology);
   facts.avx = avx_facts_of(cpu.features);
   facts.fma = fma_facts_of(cpu.features);
@@ -157,9 +159,13 @@ cache_facts cache_facts_of(const cache_level& level, const std::vector<cache_siz
   return facts;
 }
 
+// AVX, AVX2 and AVX512 as a prefix, then "AVX10.N" where the processor
+// enumerates AVX10 with a version N of at least 1.
 extension_facts avx_facts_of(const feature_flags& f) {
   const std::size_t count = !f.avx ? 0 : !f.avx2 ? 1 : !f.avx512 ? 2 : 3;
-  return first_of({"AVX", "AVX2", "AVX512"}, count);
+  extension_facts facts = first_of({"AVX", "AVX2", "AVX512"}, count);
+  if (f.avx10_version > 0) facts.names.push_back(format_text("AVX10.%u", f.avx10_version));
+  return facts;
 }
 
 extension_facts fma_facts_of(const feature_flags& f) {

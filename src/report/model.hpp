@@ -74,7 +74,7 @@ struct core_facts {
 // Caches of one size and how many of them the system has.
 struct cache_entry {
   uint64_t size_bytes = 0;
-  uint32_t count = 0;
+  uint32_t count = 0;  // 0: not known
 };
 
 // One level of cache: one entry per distinct size on a processor whose kinds
@@ -88,7 +88,7 @@ struct cache_facts {
 
 // The extensions the processor has, in the order shown.
 struct extension_facts {
-  std::vector<std::string_view> names;
+  std::vector<std::string> names;
 };
 
 // The processor's signature (CPUID.1:EAX) and the family and model it
@@ -110,6 +110,7 @@ struct report_facts {
   std::optional<std::string> uarch;
   std::optional<int64_t> process_nm;
   std::optional<int64_t> max_frequency_mhz;
+  frequency_source max_frequency_source = FREQUENCY_NONE;  // FREQUENCY_NONE when unknown
   core_facts topology;
   extension_facts avx;
   extension_facts fma;

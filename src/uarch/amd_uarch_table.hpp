@@ -131,6 +131,14 @@ inline constexpr uarch_row AMD_UARCH_TABLE[] = {
     {11, 15, 6,  0,  ANY, "Zen 5",  UA_ZEN5_HALF, 4},   // Krackan Point
     {11, 15, 6,  8,  ANY, "Zen 5",  UA_ZEN5_HALF, 4},   // Krackan Point 2
     {11, 15, 7,  0,  ANY, "Zen 5",  UA_ZEN5,      4},   // Strix Halo
+    // Zen 6, by the model ranges of the Linux kernel's list before the parts
+    // ship; the process is not yet announced.
+  // EF  F   EM  M    S    name     code      nm       products
+    {11, 15, 5,  ANY, ANY, "Zen 6", UA_ZEN6,  -1},  // models 0x50-0x5F
+    {11, 15, 8,  ANY, ANY, "Zen 6", UA_ZEN6,  -1},  // models 0x80-0xAF
+    {11, 15, 9,  ANY, ANY, "Zen 6", UA_ZEN6,  -1},
+    {11, 15, 10, ANY, ANY, "Zen 6", UA_ZEN6,  -1},
+    {11, 15, 12, ANY, ANY, "Zen 6", UA_ZEN6,  -1},  // models 0xC0-0xCF
 };
 // clang-format on
 

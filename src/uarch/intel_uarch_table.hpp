@@ -146,6 +146,17 @@ inline constexpr uarch_row INTEL_UARCH_TABLE[] = {
     {0, 6, 13, 7,  ANY, "Bartlett Lake",     UA_RAPTOR_LAKE,       7},   // P-core-only socket parts
     {0, 6, 13, 13, ANY, "Clearwater Forest", UA_CLEARWATER_FOREST, 2},   // Xeon 6+
     {0, 6, 14, 5,  ANY, "Panther Lake",      UA_PANTHER_LAKE,      2},   // Panther Lake-R
+    // Families 18 and 19 (F 15 with EF 3 and 4), the models the Linux kernel
+    // lists before the parts ship; a process not yet announced is unknown.
+  // EF F   EM  M   S    name               code                nm       products
+    {3, 15, 0,  1,  ANY, "Nova Lake",       UA_NOVA_LAKE,       2},   // desktop
+    {3, 15, 0,  3,  ANY, "Nova Lake",       UA_NOVA_LAKE,       2},   // mobile
+    {3, 15, 0,  6,  ANY, "Razor Lake",      UA_RAZOR_LAKE,      -1},  // client parts
+    {3, 15, 0,  7,  ANY, "Razor Lake",      UA_RAZOR_LAKE,      -1},
+    {3, 15, 0,  9,  ANY, "Razor Lake",      UA_RAZOR_LAKE,      -1},
+    {3, 15, 0,  10, ANY, "Razor Lake",      UA_RAZOR_LAKE,      -1},
+    {4, 15, 0,  1,  ANY, "Diamond Rapids",  UA_DIAMOND_RAPIDS,  2},   // Xeon P-core
+    {4, 15, 0,  8,  ANY, "Coral Rapids",    UA_CORAL_RAPIDS,    -1},  // Xeon P-core
 };
 // clang-format on
 

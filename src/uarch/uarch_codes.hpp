@@ -13,11 +13,13 @@
 // Lake and every Intel part after it).
 //
 // The efficiency cores of Alder Lake, Raptor Lake and Meteor Lake have one
-// unit, those of Arrow Lake, Lunar Lake and Panther Lake two. Intel client
-// parts from Alder Lake on do not count AVX-512, which Alder Lake reports with
-// early microcode. Zen 4 runs 512-bit work as two halves on 256-bit units; the
-// mobile Zen 5 parts have a 256-bit data path (UA_ZEN5_HALF), the others a full
-// 512-bit one (UA_ZEN5).
+// unit, those of Arrow Lake, Lunar Lake, Panther Lake, Nova Lake and Razor Lake
+// two. Intel client parts from Alder Lake to Panther Lake do not count AVX-512,
+// which Alder Lake reports with early microcode; Nova Lake and Razor Lake
+// implement AVX10.2 with 512-bit vectors on every core, so AVX-512 counts there
+// wherever leaf 7 reports it. Zen 4 runs 512-bit work as two halves on 256-bit
+// units; the mobile Zen 5 parts have a 256-bit data path (UA_ZEN5_HALF), the
+// others a full 512-bit one (UA_ZEN5).
 
 // clang-format off
 //  code                   name                 FP units  E-core FP  AVX-512  newer Intel logo
@@ -96,5 +98,10 @@
   X(UA_CLEARWATER_FOREST,  "Clearwater Forest", 2,        2,         false,   true)               \
   X(UA_ZEN4,               "Zen 4",             2,        2,         false,   false)              \
   X(UA_ZEN5,               "Zen 5",             2,        2,         true,    false)              \
-  X(UA_ZEN5_HALF,          "Zen 5 (256-bit)",   2,        2,         false,   false)
+  X(UA_ZEN5_HALF,          "Zen 5 (256-bit)",   2,        2,         false,   false)              \
+  X(UA_NOVA_LAKE,          "Nova Lake",         2,        2,         true,    true)               \
+  X(UA_RAZOR_LAKE,         "Razor Lake",        2,        2,         true,    true)               \
+  X(UA_DIAMOND_RAPIDS,     "Diamond Rapids",    2,        2,         true,    true)               \
+  X(UA_CORAL_RAPIDS,       "Coral Rapids",      2,        2,         true,    true)               \
+  X(UA_ZEN6,               "Zen 6",             2,        2,         true,    false)
 // clang-format on

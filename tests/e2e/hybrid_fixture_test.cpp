@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         hybrid_facts{"intel-core-i9-12900k.dump",
                      {16},  // an E-core
-                     {{CORE_PERFORMANCE, 8, 16, 2, 5200}, {CORE_EFFICIENCY, 8, 8, 1, 3900}},
+                     {{CORE_PERFORMANCE, 8, 16, 2, 5200, FREQUENCY_CPUID},
+                      {CORE_EFFICIENCY, 8, 8, 1, 3900, FREQUENCY_CPUID}},
                      {{{32 * KB, 8}, {64 * KB, 8}},
                       {{48 * KB, 8}, {32 * KB, 8}},
                       {{1 * MB + 256 * KB, 8}, {2 * MB, 2}},
@@ -82,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         hybrid_facts{
             "intel-core-ultra-7-155h.dump",
             {2, 20},  // an E-core, a low-power E-core
-            {{CORE_PERFORMANCE, 6, 12, 2, 4800},
-             {CORE_EFFICIENCY, 8, 8, 1, 3800},
-             {CORE_LOW_POWER, 2, 2, 1, 3800}},
+            {{CORE_PERFORMANCE, 6, 12, 2, 4800, FREQUENCY_CPUID},
+             {CORE_EFFICIENCY, 8, 8, 1, 3800, FREQUENCY_CPUID},
+             {CORE_LOW_POWER, 2, 2, 1, 3800, FREQUENCY_CPUID}},
             {{{64 * KB, 16}}, {{48 * KB, 6}, {32 * KB, 10}}, {{2 * MB, 9}}, {{24 * MB, 1}}}},
         hybrid_facts{
             "amd-ryzen-ai-9-hx-370.dump",

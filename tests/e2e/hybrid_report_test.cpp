@@ -52,7 +52,23 @@ TEST_P(HybridReport, EveryLineWhereverTheProgramStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dumps, HybridReport,
-    testing::Values(hybrid_report{"data:intel-hybrid-2p4e.dump",
+    testing::Values(hybrid_report{"data:intel-hybrid-4p-4lpe.dump",
+                                  {4, 7},  // low-power E-cores
+                                  {{"Name:", "Intel hybrid 4P+4LP-E"},
+                                   {"Microarchitecture:", "Lunar Lake"},
+                                   {"Technology:", "3nm"},
+                                   {"Max Frequency:", "4.800 GHz"},
+                                   // no E-cores beside the low-power ones
+                                   {"Cores:", "8 cores (4P + 4LP-E)"},
+                                   {"AVX:", "AVX,AVX2"},
+                                   {"FMA:", "FMA3"},
+                                   {"L1i Size:", "64KB (512KB Total)"},
+                                   {"L1d Size:", "48KB + 32KB (320KB Total)"},
+                                   {"L2 Size:", "2.5MB + 4MB (14MB Total)"},
+                                   {"L3 Size:", "12MB"},
+                                   // 4 x 4.8 GHz x 2 units x 2 (FMA) x 8 + 4 x 3.7 GHz x 2 x 2 x 8
+                                   {"Peak Performance:", "1.09 TFLOP/s"}}},
+                    hybrid_report{"data:intel-hybrid-2p4e.dump",
                                   {4, 7},  // E-cores
                                   {{"Name:", "Intel hybrid 2P+4E"},
                                    {"Microarchitecture:", "Alder Lake"},

@@ -57,7 +57,8 @@ std::string cache_text(const json_value& entries) {
   int64_t count = 0;
   for (const json_value& e : entries.items) {
     const auto size = static_cast<double>(e["size_bytes"].integer().value_or(-1));
-    const int64_t n = e["count"].integer().value_or(-1);
+    // A count nobody knows (null) shows the one size alone, as a count of 1 does.
+    const int64_t n = e["count"].is_null() ? 0 : e["count"].integer().value_or(-1);
     sizes += (sizes.empty() ? "" : " + ") + size_text(size);
     total += size * static_cast<double>(n);
     count += n;
@@ -73,11 +74,16 @@ std::string technology_text(const json_value& nm) {
                  : std::to_string(n) + "nm";
 }
 
-std::string frequency_text(const json_value& mhz) {
+// The value and its source: null together, and only a measured value says so.
+std::string frequency_text(const json_value& mhz, const json_value& source) {
+  EXPECT_EQ(mhz.is_null(), source.is_null());
   if (mhz.is_null()) return "Unknown";
+  EXPECT_TRUE(source.text == "cpuid" || source.text == "os" || source.text == "measured")
+      << source.text;
+  const std::string note = source.text == "measured" ? " (measured)" : "";
   const int64_t f = mhz.integer().value_or(-1);
-  if (f < 1000) return std::to_string(f) + " MHz";
-  return format_text("%.3f GHz", static_cast<double>(static_cast<float>(f) / 1000.0f));
+  if (f < 1000) return std::to_string(f) + " MHz" + note;
+  return format_text("%.3f GHz", static_cast<double>(static_cast<float>(f) / 1000.0f)) + note;
 }
 
 std::string peak_text(const json_value& flops) {
@@ -88,15 +94,16 @@ std::string peak_text(const json_value& flops) {
   return format_text("%.2f MFLOP/s", x / 1e6);
 }
 
-// "8P + 8E", " + 2LP-E" after them when there are such cores; the counts of
-// one socket unless `total`.
+// "8P + 8E", "4P + 8E + 2LP-E", "4P + 4LP-E": the types that have cores; the
+// counts of one socket unless `total`.
 std::string core_split(const json_value& object, bool total) {
   const int64_t sockets = total ? 1 : std::max<int64_t>(object["sockets"].integer().value_or(1), 1);
   std::map<std::string, int64_t> cores;
   for (const json_value& t : object["core_types"].items)
     cores[t["type"].text] = t["cores"].integer().value_or(-1) / sockets;
-  std::string text = std::to_string(cores["P"]) + "P + " + std::to_string(cores["E"]) + "E";
-  if (cores["LP-E"] > 0) text += " + " + std::to_string(cores["LP-E"]) + "LP-E";
+  std::string text;
+  for (const char* type : {"P", "E", "LP-E"})
+    if (cores[type] != 0) text += (text.empty() ? "" : " + ") + std::to_string(cores[type]) + type;
   return text;
 }
 
@@ -127,7 +134,7 @@ std::map<std::string, std::string> lines_from(const json_value& o) {
   lines["Microarchitecture:"] =
       o["microarchitecture"].is_null() ? "Unknown" : o["microarchitecture"].text;
   lines["Technology:"] = technology_text(o["process_nm"]);
-  lines["Max Frequency:"] = frequency_text(o["max_frequency_mhz"]);
+  lines["Max Frequency:"] = frequency_text(o["max_frequency_mhz"], o["max_frequency_source"]);
   if (o["sockets"].integer().value_or(0) > 1) {
     lines["Sockets:"] = std::to_string(*o["sockets"].integer());
     lines["Cores (Total):"] = cores_text(o, vendor, true);
@@ -139,6 +146,10 @@ std::map<std::string, std::string> lines_from(const json_value& o) {
       {"l1i", "L1i Size:"}, {"l1d", "L1d Size:"}, {"l2", "L2 Size:"}, {"l3", "L3 Size:"}};
   for (const auto& [key, label] : levels)
     if (const json_value* entries = o["caches"].find(key)) lines[label] = cache_text(*entries);
+  // The first-level lines stand in every report; a level the processor has
+  // not (a Pentium 4's trace cache in place of an L1i) reads as no bytes.
+  for (const char* label : {"L1i Size:", "L1d Size:"})
+    lines.emplace(label, "0KB");
   lines["Peak Performance:"] = peak_text(o["peak_flops"]);
   return lines;
 }
@@ -175,6 +186,7 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
                                         "process_nm",
                                         "hypervisor",
                                         "max_frequency_mhz",
+                                        "max_frequency_source",
                                         "sockets",
                                         "cores",
                                         "threads",
@@ -187,7 +199,7 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
                                         "peak_flops"};
     if (const json_value* types = o.find("core_types")) {
       EXPECT_GT(types->items.size(), 1u);
-      members.insert(members.begin() + 15, "core_types");
+      members.insert(members.begin() + 16, "core_types");
     }
     EXPECT_EQ(o.member_names(), members);
     EXPECT_EQ(o["version"].text, "0.99");
@@ -206,6 +218,29 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
     EXPECT_NE(debug.out.find("- CPUID dump: " + o["signature"]["raw"].text + "\n"),
               std::string::npos);
   }
+}
+
+// A count of caches is a positive number, or null where it is not known;
+// never 0. The Pentium 4 lists no L1 instruction cache, and its L2 still has
+// its own count.
+TEST(JsonOutput, CacheCountsArePositiveOrNull) {
+  for (const std::string& dump : every_dump()) {
+    SCOPED_TRACE(dump);
+    const process_result json = replay({dump, "--json"});
+    if (json.status != 0) continue;
+    const json_value o = parsed(json);
+    for (const char* level : {"l1i", "l1d", "l2", "l3"}) {
+      const json_value* entries = o["caches"].find(level);
+      if (entries == nullptr) continue;
+      for (const json_value& e : entries->items)
+        EXPECT_TRUE(e["count"].is_null() || e["count"].integer().value_or(0) > 0) << level;
+    }
+  }
+  const json_value p4 = parsed(replay({test_data("intel-pentium4-trace-cache.dump"), "--json"}));
+  EXPECT_EQ(p4["caches"].find("l1i"), nullptr);
+  EXPECT_EQ(p4["caches"]["l1d"].items.at(0)["count"].integer(), 1);
+  EXPECT_EQ(p4["caches"]["l2"].items.at(0)["count"].integer(), 1);
+  EXPECT_EQ(p4["caches"]["l2"].items.at(0)["size_bytes"].integer(), 1048576);
 }
 
 // Help and version first, then --debug, then --raw, then --json, then the

@@ -31,11 +31,14 @@ void expect_same_run(const process_result& replayed, const process_result& origi
 // does not support, descriptors the cache probe refuses), and the same dump
 // again. A source whose dump fails (a refused binding) refuses the report the
 // same way.
-// `replay_options` come before the dump on the replay tool's command line.
+// `replay_options` come before the dump on the replay tool's command line;
+// `program_options` are given to every run, the source's and the replays'.
 void expect_round_trip(const std::vector<std::string>& source, const std::string& tag,
-                       const std::vector<std::string>& replay_options = {}) {
+                       const std::vector<std::string>& replay_options = {},
+                       const std::vector<std::string>& program_options = {}) {
   auto with = [&](const std::string& opt) {
     std::vector<std::string> argv = source;
+    argv.insert(argv.end(), program_options.begin(), program_options.end());
     if (!opt.empty()) argv.push_back(opt);
     return run_process(argv, {}, {"POSIXLY_CORRECT", "NO_COLOR"});
   };
@@ -47,9 +50,10 @@ void expect_round_trip(const std::vector<std::string>& source, const std::string
     return;
   }
   const std::string dump = save("wafertop-roundtrip-" + tag + ".dump", raw.out);
-  for (const std::string opt : {"", "--debug", "--raw"}) {
+  for (const std::string opt : {"", "--debug", "--json", "--raw"}) {
     std::vector<std::string> args = replay_options;
     args.push_back(dump);
+    args.insert(args.end(), program_options.begin(), program_options.end());
     if (!opt.empty()) args.push_back(opt);
     // The last one: the dump of the dump is the dump itself.
     expect_same_run(replay(args), opt == "--raw" ? raw : with(opt), tag + " " + opt);
@@ -79,6 +83,62 @@ TEST(RawRoundTrip, ThisMachine) {
   std::vector<std::string> replay_options;
   if (online > 0) replay_options.push_back("--online=" + std::to_string(online));
   expect_round_trip({WAFERTOP_BIN}, "host", replay_options);
+}
+
+// The clock lines of a dump come back in its dump: the operating system's
+// maxima in every block, whatever leaf 0x16 says, and the measured clock with
+// --measure-freq only, in the block of the processor measured.
+TEST(RawRoundTrip, ClockLinesComeBack) {
+  const struct {
+    const char* dump;
+    std::vector<std::string> options;
+    std::vector<std::string> lines;  // in the dump of the dump
+    std::size_t os_lines;
+  } cases[] = {
+      {"amd-epyc-milan-kvm-15vcpu-osfreq.dump", {}, {"  os max frequency: 3675000 kHz\n"}, 15},
+      {"amd-epyc-milan-kvm-15vcpu-measured.dump",
+       {"--measure-freq"},
+       {"CPU 0:\n", "  measured frequency: 3622 MHz\nCPU 1:\n"},
+       0},
+      {"intel-hybrid-2p4e-osfreq.dump",
+       {"-v"},
+       {"  os max frequency: 5100000 kHz\nCPU 1:\n", "  os max frequency: 3900000 kHz\n"},
+       8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dump);
+    expect_round_trip({WAFERTOP_REPLAY_BIN, test_data(c.dump)}, "clock", {}, c.options);
+    std::vector<std::string> args{test_data(c.dump)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("--raw");
+    const std::string out = replay(args).out;
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = out.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << out;
+    }
+    std::size_t os_lines = 0;
+    for (std::size_t i = out.find("  os max frequency: "); i != std::string::npos;
+         i = out.find("  os max frequency: ", i + 1))
+      ++os_lines;
+    EXPECT_EQ(os_lines, c.os_lines);
+  }
+  // Without the option the measured line is ignored: nothing is measured.
+  const process_result r = replay({test_data("amd-epyc-milan-kvm-15vcpu-measured.dump"), "--raw"});
+  EXPECT_EQ(r.out.find("measured frequency"), std::string::npos);
+}
+
+// A leaf 0x16 maximum leaves the operating system's unread in the report, and
+// the raw dump still records it.
+TEST(RawRoundTrip, LeafMaximumStillRecordsTheSystems) {
+  const std::string dump =
+      replay({test_data("intel-hybrid-2p4e.dump"), "--raw"}).out + "  os max frequency: 1 kHz\n";
+  const std::string path = save("wafertop-leaf-and-os.dump", dump);
+  const process_result raw = replay({path, "--raw"});
+  EXPECT_NE(raw.out.find("  os max frequency: 1 kHz\n"), std::string::npos);
+  EXPECT_EQ(replay({path, "--json"}).out,
+            replay({test_data("intel-hybrid-2p4e.dump"), "--json"}).out);
+  std::remove(path.c_str());
 }
 
 // Two cores without SMT: leaf 0xB has an SMT level of one thread and a core

@@ -75,24 +75,32 @@ INSTANTIATE_TEST_SUITE_P(
     });
 // clang-format on
 
+// A dump with every processor's signature (its leaf 1 row's EAX) replaced,
+// written to a temporary file; `replaced` counts the rows.
+std::string with_signature(const std::string& dump, const std::string& from, const std::string& to,
+                           const char* name, std::size_t& replaced) {
+  const std::string known = "0x00000001 0x00: " + from;
+  const std::string changed_row = "0x00000001 0x00: " + to;
+  std::string changed = read_file(dump);
+  replaced = 0;
+  for (std::size_t at = changed.find(known); at != std::string::npos;
+       at = changed.find(known, at + known.size())) {
+    changed.replace(at, known.size(), changed_row);
+    ++replaced;
+  }
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(path, std::ios::binary) << changed;
+  return path;
+}
+
 // Our own dump with a signature no row matches (AMD extended family 12): the
 // report goes on with "Unknown" after one internal error.
 TEST(UnknownProcessor, ReportedOnceAndShownUnknown) {
-  const std::string text = read_file(test_data("amd-epyc-milan-kvm-15vcpu.dump"));
-  ASSERT_FALSE(text.empty());
-  const std::string known = "0x00000001 0x00: 0x00A00F11";
-  const std::string unknown = "0x00000001 0x00: 0x00C00F11";
-  std::string changed = text;
   std::size_t replaced = 0;
-  for (std::size_t at = changed.find(known); at != std::string::npos;
-       at = changed.find(known, at + known.size())) {
-    changed.replace(at, known.size(), unknown);
-    ++replaced;
-  }
-  ASSERT_EQ(replaced, 15u);  // one leaf 1 row per processor
   const std::string path =
-      (std::filesystem::temp_directory_path() / "wafertop-unknown-signature.dump").string();
-  std::ofstream(path, std::ios::binary) << changed;
+      with_signature(test_data("amd-epyc-milan-kvm-15vcpu.dump"), "0x00A00F11", "0x00C00F11",
+                     "wafertop-unknown-signature.dump", replaced);
+  ASSERT_EQ(replaced, 15u);  // one leaf 1 row per processor
   const process_result r = replay({path});
   std::remove(path.c_str());
   EXPECT_EQ(r.status, 0);
@@ -104,6 +112,27 @@ TEST(UnknownProcessor, ReportedOnceAndShownUnknown) {
             "[ERROR]: Unknown microarchitecture detected: M=0x00000001 EM=0x00000000 "
             "F=0x0000000F EF=0x0000000C S=0x00000001");
   EXPECT_EQ(err[1].rfind("Please, create a new issue with this error message", 0), 0u) << err[1];
+}
+
+// A 12900K's leaves under a family 18 model 1 signature read as Nova Lake:
+// named, 2 nm, the newer logo, and two FP units on the E-cores as well.
+TEST(AnnouncedProcessor, NovaLakeSignatureOnAlderLakeLeaves) {
+  WAFERTOP_REQUIRE_FIXTURE(dump, "intel-core-i9-12900k.dump");
+  std::size_t replaced = 0;
+  const std::string path =
+      with_signature(dump, "0x00090672", "0x00300F12", "wafertop-nova-lake.dump", replaced);
+  EXPECT_EQ(replaced, 24u);
+  const process_result r = replay({path});
+  const process_result asked_new = replay({path, "--logo-intel-new"});
+  std::remove(path.c_str());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(field_value(r.out, "Microarchitecture:"), "Nova Lake");
+  EXPECT_EQ(field_value(r.out, "Technology:"), "2nm");
+  // 8 x 5.2 GHz x 2 units x 2 (FMA) x 8 + 8 x 3.9 GHz x 2 x 2 x 8; leaf 7
+  // reports no AVX-512 on this part.
+  EXPECT_EQ(field_value(r.out, "Peak Performance:"), "2.33 TFLOP/s");
+  EXPECT_EQ(asked_new.out, r.out);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ std::string expected_help(const std::string& program) {
          "  -F, --full-cpu-name   Show the full CPU name (do not abbreviate it)\n"
          "  -r, --raw             Prints raw cpuid data\n"
          "      --json            Prints CPU information as a JSON object\n"
+         "      --measure-freq    Measures the max frequency when neither the CPU nor the system "
+         "reports it (about 0.2 s)\n"
          "  -h, --help            Prints this help and exit\n"
          "  -V, --version         Prints wafertop version and exit\n"
          "\n"

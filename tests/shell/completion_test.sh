@@ -40,7 +40,7 @@ check() {
   fi
 }
 
-all_long="--color= --debug --full-cpu-name --help --json --logo-intel-new --logo-intel-old --logo-long --logo-short --raw --style= --verbose --version"
+all_long="--color= --debug --full-cpu-name --help --json --logo-intel-new --logo-intel-old --logo-long --logo-short --measure-freq --raw --style= --verbose --version"
 
 # Option names.
 check "$all_long" wafertop --
@@ -49,6 +49,7 @@ check "--logo-intel-new --logo-intel-old" wafertop --logo-i
 check "--verbose --version" wafertop -d --ver
 check "--json" wafertop --j
 check "--json" wafertop-replay dump.txt --js
+check "--measure-freq" wafertop --m
 check "" wafertop --nothing
 check "" wafertop word
 

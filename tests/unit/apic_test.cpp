@@ -142,16 +142,19 @@ TEST(ApicMasks, FromLegacyLeaves) {
 }
 
 TEST(ApicMasks, CacheSharingFromLeaf4) {
-  // EAX[25:14] is sharing - 1; bit 25 is not taken.
+  // EAX[25:14] is sharing - 1; bit 25 is not taken. Each descriptor names its
+  // own level by its type and level; one that belongs to no level gives no mask.
   const std::vector<cpuid_regs> descriptors = {
-      {0x00004121, 0, 0, 0},                      // 2 sharing
-      {0x0003C163, 0, 0, 0},                      // 16 sharing
-      {0x00000121, 0, 0, 0},                      // 1: empty mask
-      {(1u << 25) | (3u << 14) | 0x63, 0, 0, 0},  // bit 25 ignored: 4 sharing
-      {0x01FFC000, 0, 0, 0},                      // 2048 sharing
+      {0x00004121, 0, 0, 0},                      // L1d, 2 sharing
+      {0x0003C163, 0, 0, 0},                      // L3, 16 sharing
+      {0x00000122, 0, 0, 0},                      // L1i, 1: empty mask
+      {(1u << 25) | (3u << 14) | 0x43, 0, 0, 0},  // L2, bit 25 ignored: 4 sharing
+      {0x01FFC063, 0, 0, 0},                      // L3 again, 2048 sharing
+      {0x00004183, 0, 0, 0},                      // unified level 4: no level of its own
+      {0x00004000, 0, 0, 0},                      // type 0
   };
   EXPECT_EQ(cache_masks_from_leaf_4(descriptors),
-            (std::vector<uint32_t>{0x1, 0xF, 0x0, 0x3, 0x7FF}));
+            (std::vector<cache_sharing>{{1, 0x1}, {3, 0xF}, {0, 0x0}, {2, 0x3}, {3, 0x7FF}}));
 }
 
 TEST(ApicCount, CountDistinct) {
@@ -176,7 +179,7 @@ TEST(ApicCount, CountDistinct) {
 }
 
 TEST(ApicCount, DistinctNumbersOfSparseIds) {
-  apic_record apic{0xFFFFFFF0, 4, 0xE, 1, 0x1, {0x1, 0x0, 0xFFFFFFFF}};
+  apic_record apic{0xFFFFFFF0, 4, 0xE, 1, 0x1, {{0, 0x1}, {1, 0x0}, {2, 0xFFFFFFFF}}};
   // Two packages far apart (numbers at and above n still count), 2 threads each.
   const std::vector<uint32_t> ids = {0xFFFFFFF0, 0xFFFFFFF1, 0x10, 0x11};
   topology_record topo;
@@ -192,12 +195,16 @@ TEST(ApicCount, DistinctNumbersOfSparseIds) {
   EXPECT_EQ(cach.L3.num_caches, 0u);   // no descriptor
 }
 
-TEST(ApicCount, MoreDescriptorsThanLevelsCountTheFirstFour) {
-  apic_record apic{0xFFFFFFFE, 1, 0, 1, 0x1, {0x0, 0x0, 0x1, 0x1, 0x0, 0x0}};
+// A level's count comes from the descriptor of that level, wherever it stands
+// in the list: a processor without an L1i descriptor (a trace cache in its
+// place) still counts its L2, and a level listed twice takes its last one.
+TEST(ApicCount, EachLevelFromItsOwnDescriptor) {
+  apic_record apic{0xFFFFFFFE, 1, 0, 1, 0x1, {{1, 0x0}, {2, 0x1}, {3, 0x3}, {3, 0x1}}};
   topology_record topo;
   cache_record cach;
   count_ids(processors_with({0, 1, 2, 3}), apic, topo, cach);
-  EXPECT_EQ(cach.L1i.num_caches, 4u);
+  EXPECT_EQ(cach.L1i.num_caches, 0u);  // no descriptor
+  EXPECT_EQ(cach.L1d.num_caches, 4u);
   EXPECT_EQ(cach.L2.num_caches, 2u);
   EXPECT_EQ(cach.L3.num_caches, 2u);
 }

@@ -46,6 +46,29 @@ TEST(Fields, MaxFrequency) {
   }
 }
 
+// An operating-system value looks like a CPUID one; a measured one says so.
+TEST(Fields, MaxFrequencyBySource) {
+  const struct {
+    int32_t mhz;
+    frequency_source source;
+    const char* text;
+  } cases[] = {
+      {5100, FREQUENCY_OS, "5.100 GHz"},
+      {5100, FREQUENCY_CPUID, "5.100 GHz"},
+      {3650, FREQUENCY_MEASURED, "3.650 GHz (measured)"},
+      {900, FREQUENCY_MEASURED, "900 MHz (measured)"},
+      {-1, FREQUENCY_NONE, "Unknown"},
+  };
+  for (const auto& c : cases) {
+    cpu_record cpu;
+    cpu.frequency.max_mhz = c.mhz;
+    cpu.frequency.max_source = c.source;
+    const report_facts facts = report_facts_of(cpu);
+    EXPECT_EQ(get_str_max_frequency(facts.max_frequency_mhz, facts.max_frequency_source), c.text)
+        << c.mhz;
+  }
+}
+
 TEST(Fields, PeakPerformanceUnits) {
   struct peak_case {
     int64_t flops;
@@ -131,14 +154,29 @@ TEST(Fields, CoresPerCoreType) {
        {{CORE_PERFORMANCE, 2, 4, 0, -1}, {CORE_EFFICIENCY, 4, 4, 0, -1}},
        "6 cores (2P + 4E, 8 threads)",
        "6 cores (2P + 4E, 8 threads)"},
-      // Cores of an unknown type count in the cores only.
+      // Cores of an unknown type count in the cores only, and a type without
+      // cores is left out.
       {VENDOR_INTEL,
        1,
        {{CORE_PERFORMANCE, 1, 1, 1, -1},
         {CORE_LOW_POWER, 2, 2, 1, -1},
         {CORE_UNKNOWN, 1, 1, 1, -1}},
-       "4 cores (1P + 0E + 2LP-E)",
-       "4 cores (1P + 0E + 2LP-E)"},
+       "4 cores (1P + 2LP-E)",
+       "4 cores (1P + 2LP-E)"},
+      // Three AMD core types, per socket and in all.
+      {VENDOR_AMD,
+       2,
+       {{CORE_PERFORMANCE, 8, 16, 2, -1},
+        {CORE_EFFICIENCY, 16, 32, 2, -1},
+        {CORE_LOW_POWER, 4, 4, 1, -1}},
+       "14 cores (4P + 8E + 2LP-E, 26 threads)",
+       "28 cores (8P + 16E + 4LP-E, 52 threads)"},
+      // Efficiency cores only beside low-power ones.
+      {VENDOR_INTEL,
+       1,
+       {{CORE_EFFICIENCY, 4, 4, 1, -1}, {CORE_LOW_POWER, 2, 2, 1, -1}},
+       "6 cores (4E + 2LP-E)",
+       "6 cores (4E + 2LP-E)"},
   };
   for (const hybrid_cores_case& c : cases) {
     topology_record t;

@@ -129,15 +129,16 @@ TEST(HybridIntel, CoresThreadsAndCachesPerType) {
   const row rows[] = {
       {"P-cores with two threads, E and low-power E-cores",
        part(2, 2, 4, 2),
-       {{CORE_PERFORMANCE, 2, 4, 2, 5000},
-        {CORE_EFFICIENCY, 4, 4, 1, 3800},
-        {CORE_LOW_POWER, 2, 2, 1, 2500}},
+       {{CORE_PERFORMANCE, 2, 4, 2, 5000, FREQUENCY_CPUID},
+        {CORE_EFFICIENCY, 4, 4, 1, 3800, FREQUENCY_CPUID},
+        {CORE_LOW_POWER, 2, 2, 1, 2500, FREQUENCY_CPUID}},
        {{48 * KB, 2}, {32 * KB, 6}},
        {{1280 * KB, 2}, {2048 * KB, 2}},  // a cluster of E-cores, one of low-power ones
        {{12 * 1024 * KB, 1}}},            // the low-power cores add no L3
       {"no core runs two threads",
        part(2, 1, 4, 0),
-       {{CORE_PERFORMANCE, 2, 2, 2, 5000}, {CORE_EFFICIENCY, 4, 4, 1, 3800}},
+       {{CORE_PERFORMANCE, 2, 2, 2, 5000, FREQUENCY_CPUID},
+        {CORE_EFFICIENCY, 4, 4, 1, 3800, FREQUENCY_CPUID}},
        {{48 * KB, 2}, {32 * KB, 4}},
        {{1280 * KB, 2}, {2048 * KB, 1}},
        {{12 * 1024 * KB, 1}}},
@@ -161,8 +162,8 @@ TEST(HybridIntel, HtDisabledKeepsWhatTheCoresSupport) {
   const std::optional<cpu_record> cpu = probe(intel_machine(ht_disabled(part(2, 2, 4, 0))));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->topology.core_types,
-            (std::vector<core_type_record>{{CORE_PERFORMANCE, 2, 2, 2, 5000},
-                                           {CORE_EFFICIENCY, 4, 4, 1, 3800}}));
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 2, 2, 2, 5000, FREQUENCY_CPUID},
+                                           {CORE_EFFICIENCY, 4, 4, 1, 3800, FREQUENCY_CPUID}}));
 }
 
 TEST(HybridIntel, OneSizeForCachesOfEqualSize) {
@@ -192,9 +193,9 @@ TEST(HybridIntel, UnknownCoreTypesAreCountedLast) {
   const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->topology.core_types,
-            (std::vector<core_type_record>{{CORE_PERFORMANCE, 1, 2, 2, 5000},
-                                           {CORE_EFFICIENCY, 1, 1, 1, 3800},
-                                           {CORE_UNKNOWN, 1, 1, 1, 3800}}));
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 1, 2, 2, 5000, FREQUENCY_CPUID},
+                                           {CORE_EFFICIENCY, 1, 1, 1, 3800, FREQUENCY_CPUID},
+                                           {CORE_UNKNOWN, 1, 1, 1, 3800, FREQUENCY_CPUID}}));
 }
 
 TEST(HybridIntel, FlagWithOneCoreTypeGivesOneType) {
@@ -202,7 +203,7 @@ TEST(HybridIntel, FlagWithOneCoreTypeGivesOneType) {
   const std::optional<cpu_record> cpu = probe(intel_machine(cpus));
   ASSERT_TRUE(cpu.has_value());
   EXPECT_EQ(cpu->topology.core_types,
-            (std::vector<core_type_record>{{CORE_PERFORMANCE, 4, 8, 2, 5000}}));
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 4, 8, 2, 5000, FREQUENCY_CPUID}}));
 }
 
 TEST(HybridIntel, WithoutTheFlagNothingMoreIsRead) {
@@ -223,9 +224,12 @@ TEST(HybridIntel, WithoutTheFlagNothingMoreIsRead) {
   EXPECT_EQ(without->cach.L3.num_caches, 1u);
 }
 
-// One logical processor of a synthetic AMD part with leaf 0x80000026.
-fake_machine amd_machine(uint32_t heterogeneous, uint32_t p_cores, uint32_t e_cores) {
-  const uint32_t n = 2 * (p_cores + e_cores);
+// One logical processor of a synthetic AMD part with leaf 0x80000026: two
+// threads per core, `p_cores` performance cores, then `e_cores` efficiency
+// cores and `lp_cores` low-power cores (core types 0, 1 and 2 of EBX[31:28]).
+fake_machine amd_machine(uint32_t heterogeneous, uint32_t p_cores, uint32_t e_cores,
+                         uint32_t lp_cores = 0, uint32_t leaf1_eax = 0x00870F10) {
+  const uint32_t n = 2 * (p_cores + e_cores + lp_cores);
   fake_machine m(n);
   m.vendor(AMD, 0x10, 0x80000026).brand("AMD Hybrid Test CPU");
   m.all(0x80000001, 0, {0, 0, 1u << 22, 0})  // topology extensions
@@ -233,9 +237,10 @@ fake_machine amd_machine(uint32_t heterogeneous, uint32_t p_cores, uint32_t e_co
       .all(0x8000001E, 0, {0, 1u << 8, 0, 0});
   for (uint32_t i = 0; i < n; ++i) {
     const bool e = i >= 2 * p_cores;
+    const uint32_t type = i >= 2 * (p_cores + e_cores) ? 2 : e ? 1 : 0;
     const uint32_t apic = e ? 16 + i - 2 * p_cores : i;
-    m.on(i, 1, 0, {0x00870F10, apic << 24, 0, 0});
-    m.on(i, 0x80000026, 0, {(heterogeneous << 30) | 1, (e ? 1u << 28 : 0u) | 2, 1u << 8, apic});
+    m.on(i, 1, 0, {leaf1_eax, apic << 24, 0, 0});
+    m.on(i, 0x80000026, 0, {(heterogeneous << 30) | 1, (type << 28) | 2, 1u << 8, apic});
     m.on(i, 0x8000001D, 0, cache(1, 1, 2, 48));
     m.on(i, 0x8000001D, 1, cache(2, 1, 2, 32));
     m.on(i, 0x8000001D, 2, cache(3, 2, 2, 1024));
@@ -431,6 +436,36 @@ TEST(HybridReport, AmdCoresAndCaches) {
   ASSERT_EQ(l3->entries.size(), 2u);
   EXPECT_EQ(l3->entries[0].size_bytes, 16u << 20);
   EXPECT_EQ(l3->entries[1].size_bytes, 8u << 20);
+}
+
+// A Zen 6-like part with three core types, each with its own leaf 0x16
+// maximum: low-power cores count as "LP-E", and every type has the two FP units
+// of the performance cores at its own frequency.
+TEST(HybridReport, AmdLowPowerCores) {
+  fake_machine m = amd_machine(1, 4, 8, 2, 0x00B50F00);
+  m.vendor(AMD, 0x16, 0x80000026);
+  for (uint32_t i = 0; i < 28; ++i)
+    m.on(i, 0x16, 0, {2000, i < 8 ? 5000u : i < 24 ? 4000u : 3000u, 100, 0});
+  const std::optional<cpu_record> cpu = probe(m);
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_EQ(cpu->uarch.name, "Zen 6");
+  EXPECT_EQ(cpu->topology.core_types,
+            (std::vector<core_type_record>{{CORE_PERFORMANCE, 4, 8, 2, 5000, FREQUENCY_CPUID},
+                                           {CORE_EFFICIENCY, 8, 16, 2, 4000, FREQUENCY_CPUID},
+                                           {CORE_LOW_POWER, 2, 4, 2, 3000, FREQUENCY_CPUID}}));
+  const std::map<report_field_kind, std::string> texts = texts_of(*cpu);
+  EXPECT_EQ(texts.at(FIELD_CORES), "14 cores (4P + 8E + 2LP-E, 28 threads)");
+  EXPECT_EQ(texts.at(FIELD_MAX_FREQUENCY), "5.000 GHz");
+  // No vector extension: one operation per unit and cycle,
+  // 4 x 5 GHz x 2 + 8 x 4 GHz x 2 + 2 x 3 GHz x 2.
+  EXPECT_EQ(texts.at(FIELD_PEAK), "116.00 GFLOP/s");
+  // A core type value the program does not know counts in the cores only.
+  fake_machine unknown = amd_machine(1, 4, 8, 2, 0x00B50F00);
+  for (uint32_t i = 24; i < 28; ++i)
+    unknown.on(i, 0x80000026, 0, {(1u << 30) | 1, (3u << 28) | 2, 1u << 8, 16 + i - 8});
+  const std::optional<cpu_record> other = probe(unknown);
+  ASSERT_TRUE(other.has_value());
+  EXPECT_EQ(texts_of(*other).at(FIELD_CORES), "14 cores (4P + 8E, 28 threads)");
 }
 
 // Random rows on processors that announce hybrid cores never crash the

@@ -64,7 +64,7 @@ cpu_record amd_cpu() {
   cpu.name = "AMD Ryzen 9 7900X 12-Core Processor";
   cpu.signature = 0x00A60F12;
   cpu.uarch = {UA_ZEN3, "Zen 4", 5};
-  cpu.frequency = {4700, 5600};
+  cpu.frequency = {4700, 5600, FREQUENCY_CPUID, {}};
   cpu.topology.sockets = 1;
   cpu.topology.physical_cores = 12;
   cpu.topology.logical_cores = 24;
@@ -92,7 +92,8 @@ TEST(RenderJson, TheDocumentedObject) {
             "\"signature\": {\"raw\": \"0x00A60F12\", \"family\": 25, \"model\": 97, "
             "\"stepping\": 2}, "
             "\"microarchitecture\": \"Zen 4\", \"process_nm\": 5, \"hypervisor\": null, "
-            "\"max_frequency_mhz\": 5600, \"sockets\": 1, \"cores\": 12, \"threads\": 24, "
+            "\"max_frequency_mhz\": 5600, \"max_frequency_source\": \"cpuid\", \"sockets\": 1, "
+            "\"cores\": 12, \"threads\": 24, "
             "\"cores_per_socket\": 12, \"threads_per_socket\": 24, "
             "\"smt\": {\"supported\": true, \"enabled\": true}, "
             "\"caches\": {\"l1i\": [{\"size_bytes\": 32768, \"count\": 12}], "
@@ -146,6 +147,7 @@ TEST(RenderJson, UnknownsAbsentLevelsCoreTypesAndSeveralSizes) {
   EXPECT_TRUE((*v)["microarchitecture"].is_null());
   EXPECT_TRUE((*v)["process_nm"].is_null());
   EXPECT_TRUE((*v)["max_frequency_mhz"].is_null());
+  EXPECT_TRUE((*v)["max_frequency_source"].is_null());
   EXPECT_TRUE((*v)["peak_flops"].is_null());
   EXPECT_EQ((*v)["hypervisor"].text, "KVM");
   EXPECT_EQ((*v)["caches"].member_names(), (std::vector<std::string>{"l1i", "l1d", "l2"}));
@@ -161,6 +163,33 @@ TEST(RenderJson, UnknownsAbsentLevelsCoreTypesAndSeveralSizes) {
   EXPECT_EQ(types.items[3]["type"].text, "unknown");
   // One kind of core only: no member at all.
   EXPECT_EQ(parse_json(render_json(model_of(amd_cpu())))->find("core_types"), nullptr);
+}
+
+// The source follows the value it names, and a source without a value is null.
+TEST(RenderJson, MaxFrequencySource) {
+  const struct {
+    int32_t mhz;
+    frequency_source source;
+    const char* name;  // nullptr: null
+  } cases[] = {
+      {5600, FREQUENCY_CPUID, "cpuid"},
+      {5100, FREQUENCY_OS, "os"},
+      {3650, FREQUENCY_MEASURED, "measured"},
+      {-1, FREQUENCY_MEASURED, nullptr},
+  };
+  for (const auto& c : cases) {
+    cpu_record cpu = amd_cpu();
+    cpu.frequency = {4700, c.mhz, c.source, {}};
+    const std::optional<json_value> v = parse_json(render_json(model_of(cpu)));
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->member_names()[9], "max_frequency_source");
+    const json_value& source = (*v)["max_frequency_source"];
+    if (c.name == nullptr) {
+      EXPECT_TRUE(source.is_null());
+    } else {
+      EXPECT_EQ(source.text, c.name);
+    }
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ cpu_record intel_cpu() {
   cpu.vendor = VENDOR_INTEL;
   cpu.name = "Intel(R) Xeon(R) Platinum 8180 CPU @ 2.50GHz";
   cpu.uarch = {UA_SKYLAKE, "Skylake", 14};
-  cpu.frequency = {2500, 3800};
+  cpu.frequency = {2500, 3800, FREQUENCY_CPUID, {}};
   cpu.topology.sockets = 2;
   cpu.topology.physical_cores = 28;
   cpu.topology.logical_cores = 56;
@@ -74,8 +74,8 @@ TEST(ReportModel, TwoSocketsCarryTheWholeTopologyOnEachLine) {
   EXPECT_EQ(l3->entries[0].count, 2u);
   EXPECT_EQ(find_field(model, FIELD_L3)->value, "38.5MB (77MB Total)");
 
-  EXPECT_EQ(model.facts.avx.names, (std::vector<std::string_view>{"AVX", "AVX2", "AVX512"}));
-  EXPECT_EQ(model.facts.fma.names, (std::vector<std::string_view>{"FMA3"}));
+  EXPECT_EQ(model.facts.avx.names, (std::vector<std::string>{"AVX", "AVX2", "AVX512"}));
+  EXPECT_EQ(model.facts.fma.names, (std::vector<std::string>{"FMA3"}));
   EXPECT_EQ(model.facts.process_nm, 14);
   EXPECT_EQ(model.facts.max_frequency_mhz, 3800);
   EXPECT_EQ(model.facts.peak_flops, 6809600000000);

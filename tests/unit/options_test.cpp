@@ -212,7 +212,8 @@ TEST(ParseCommandLine, BuildsTheScannerTables) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"color", "style", "debug", "logo-short", "logo-long",
                                              "verbose", "logo-intel-old", "logo-intel-new",
-                                             "full-cpu-name", "raw", "json", "help", "version"}));
+                                             "full-cpu-name", "raw", "json", "measure-freq", "help",
+                                             "version"}));
   EXPECT_EQ(long_options().back().name, nullptr);
   for (const option_row& row : option_table())
     EXPECT_TRUE((row.flag == nullptr) != (row.accept == nullptr)) << row.name;

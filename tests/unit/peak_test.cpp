@@ -125,11 +125,17 @@ TEST(Peak, TwoUnitsPerCoreForExactlyTheseCodes) {
                                  UA_CLEARWATER_FOREST,
                                  UA_ZEN4,
                                  UA_ZEN5,
-                                 UA_ZEN5_HALF};
+                                 UA_ZEN5_HALF,
+                                 UA_NOVA_LAKE,
+                                 UA_RAZOR_LAKE,
+                                 UA_DIAMOND_RAPIDS,
+                                 UA_CORAL_RAPIDS,
+                                 UA_ZEN6};
   const std::set<int32_t> newer_logo = {
-      UA_ROCKET_LAKE,    UA_ALDER_LAKE,   UA_RAPTOR_LAKE,      UA_GRACEMONT,  UA_SAPPHIRE_RAPIDS,
-      UA_EMERALD_RAPIDS, UA_METEOR_LAKE,  UA_ARROW_LAKE,       UA_LUNAR_LAKE, UA_GRANITE_RAPIDS,
-      UA_CRESTMONT,      UA_PANTHER_LAKE, UA_CLEARWATER_FOREST};
+      UA_ROCKET_LAKE,    UA_ALDER_LAKE,   UA_RAPTOR_LAKE,       UA_GRACEMONT,  UA_SAPPHIRE_RAPIDS,
+      UA_EMERALD_RAPIDS, UA_METEOR_LAKE,  UA_ARROW_LAKE,        UA_LUNAR_LAKE, UA_GRANITE_RAPIDS,
+      UA_CRESTMONT,      UA_PANTHER_LAKE, UA_CLEARWATER_FOREST, UA_NOVA_LAKE,  UA_RAZOR_LAKE,
+      UA_DIAMOND_RAPIDS, UA_CORAL_RAPIDS};
   const std::set<int32_t> avx512_not_counted = {
       UA_ICE_LAKE,     UA_ALDER_LAKE,        UA_RAPTOR_LAKE, UA_GRACEMONT,
       UA_METEOR_LAKE,  UA_ARROW_LAKE,        UA_LUNAR_LAKE,  UA_CRESTMONT,

@@ -22,7 +22,7 @@ cpu_record amd_cpu() {
   cpu.vendor = VENDOR_AMD;
   cpu.name = "AMD Test 8-Core Processor";
   cpu.uarch = {UA_ZEN2, "Zen 2", 7};
-  cpu.frequency = {3600, 4400};
+  cpu.frequency = {3600, 4400, FREQUENCY_CPUID, {}};
   cpu.topology.sockets = 1;
   cpu.topology.physical_cores = 8;
   cpu.topology.logical_cores = 16;

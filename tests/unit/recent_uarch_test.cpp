@@ -70,8 +70,8 @@ TEST(UarchCodes, EverySignatureRowsCodeIsInTheCodeTable) {
 // every core.
 TEST(UarchCodes, EfficiencyCoreUnits) {
   const std::vector<std::pair<uarch_code, int32_t>> hybrid = {
-      {UA_ALDER_LAKE, 1}, {UA_RAPTOR_LAKE, 1}, {UA_METEOR_LAKE, 1},
-      {UA_ARROW_LAKE, 2}, {UA_LUNAR_LAKE, 2},  {UA_PANTHER_LAKE, 2},
+      {UA_ALDER_LAKE, 1}, {UA_RAPTOR_LAKE, 1},  {UA_METEOR_LAKE, 1}, {UA_ARROW_LAKE, 2},
+      {UA_LUNAR_LAKE, 2}, {UA_PANTHER_LAKE, 2}, {UA_NOVA_LAKE, 2},   {UA_RAZOR_LAKE, 2},
   };
   for (const auto& [code, units] : hybrid) {
     EXPECT_EQ(uarch_properties_of(code).fp_units, 2) << code;
@@ -196,9 +196,10 @@ TEST(RecentRows, PeakFactorWithAndWithoutAvx512) {
 // still decide when given.
 TEST(RecentRows, NewerIntelLogo) {
   const std::set<int32_t> newer = {
-      UA_ROCKET_LAKE,    UA_ALDER_LAKE,   UA_RAPTOR_LAKE,      UA_GRACEMONT,  UA_SAPPHIRE_RAPIDS,
-      UA_EMERALD_RAPIDS, UA_METEOR_LAKE,  UA_ARROW_LAKE,       UA_LUNAR_LAKE, UA_GRANITE_RAPIDS,
-      UA_CRESTMONT,      UA_PANTHER_LAKE, UA_CLEARWATER_FOREST};
+      UA_ROCKET_LAKE,    UA_ALDER_LAKE,   UA_RAPTOR_LAKE,       UA_GRACEMONT,  UA_SAPPHIRE_RAPIDS,
+      UA_EMERALD_RAPIDS, UA_METEOR_LAKE,  UA_ARROW_LAKE,        UA_LUNAR_LAKE, UA_GRANITE_RAPIDS,
+      UA_CRESTMONT,      UA_PANTHER_LAKE, UA_CLEARWATER_FOREST, UA_NOVA_LAKE,  UA_RAZOR_LAKE,
+      UA_DIAMOND_RAPIDS, UA_CORAL_RAPIDS};
   for (const uarch_properties& row : UARCH_PROPERTIES) {
     EXPECT_EQ(use_new_intel_logo(with_uarch(VENDOR_INTEL, row.code), logo_options{}),
               newer.count(row.code) != 0)

@@ -141,9 +141,10 @@ TEST(IntelTopology, CountsFromApicIds) {
       {"package numbers at or above the processor count",
        x2apic_machine({0x100, 0x200}, {level(1, 0, 1), level(2, 8, 1)}, caches),
        {2, 1, 1, 1, 1, {2, 2, 2, 2}}},
+      // Only an L1d and an L3 descriptor: each counts its own level.
       {"x2APIC IDs near 2^32",
        x2apic_machine({0xFFFFFFFE, 0xFFFFFFFF}, ht4, {cache(1, 1, 1), cache(3, 3, 16)}),
-       {1, 2, 1, 2, 2, {2, 1, 0, 0}}},
+       {1, 2, 1, 2, 2, {0, 2, 0, 1}}},
       {"384 L1 data caches, one per processor",
        x2apic_machine(range(0, 383), {level(1, 0, 1), level(2, 9, 384)},
                       {cache(2, 1, 1), cache(1, 1, 1), cache(3, 2, 1), cache(3, 3, 512)}),
@@ -183,7 +184,7 @@ TEST(IntelTopology, EmptyLeaf0BUsesLegacyLeaves) {
   m.install();
   const probe_run run = run_probes(intel_cpu(0xD));
   ASSERT_TRUE(run.topo);
-  expect_counts(*run.topo, *run.cach, {1, 4, 2, 2, 2, {2, 0, 0, 0}});
+  expect_counts(*run.topo, *run.cach, {1, 4, 2, 2, 2, {0, 2, 0, 0}});  // its one L1d
   EXPECT_EQ(
       run.err,
       "[WARNING]: Can't read SMT from cpuid (needed level is 0x0000000B, max is 0x0000000D)\n");
