@@ -76,7 +76,9 @@ class run_inputs {
 // What a mode needs before its renderer runs.
 enum mode_needs : int32_t {
   NEEDS_NOTHING = 0,  // no processor: nothing is probed
-  NEEDS_RECORD = 1,   // the record of a probe that succeeded
+  NEEDS_CPUID = 1,    // CPUID and the processors, whatever the vendor (probe_for_dump)
+  NEEDS_VENDOR = 2,   // the same for a vendor the program knows; no cache or topology probe
+  NEEDS_RECORD = 3,   // the record of a probe that succeeded, with its estimate
 };
 
 int render_help(run_inputs& in) {
@@ -122,8 +124,8 @@ struct mode_row {
 constexpr mode_row mode_rows[] = {
     {MODE_HELP,    NEEDS_NOTHING, render_help},
     {MODE_VERSION, NEEDS_NOTHING, render_version},
-    {MODE_DEBUG,   NEEDS_RECORD,  render_debug},
-    {MODE_RAW,     NEEDS_RECORD,  render_raw},
+    {MODE_DEBUG,   NEEDS_VENDOR,  render_debug},
+    {MODE_RAW,     NEEDS_CPUID,   render_raw},
     {MODE_JSON,    NEEDS_RECORD,  render_json},
     {MODE_REPORT,  NEEDS_RECORD,  render_report},
 };
@@ -139,6 +141,25 @@ static_assert(one_row_per_mode(), "every output mode has its row, in the order o
 
 const mode_row& row_of(output_mode mode) {
   return mode_rows[mode >= 0 && mode < MODE_COUNT ? mode : MODE_HELP];
+}
+
+// The record a mode that reads the processor needs; nothing after the error
+// that ends the run. Only the report and the JSON count the processors, and
+// say when those counts hold part of the machine only.
+std::optional<cpu_record> probe_for(mode_needs needs, const probe_options& options) {
+  switch (needs) {
+    case NEEDS_CPUID:
+      return probe_for_dump(options);
+    case NEEDS_VENDOR:
+      return probe_identity(vendor_rule::known);
+    default:
+      break;
+  }
+  std::optional<cpu_record> cpu = probe_cpu(options);
+  if (!cpu) return std::nullopt;
+  fill_peak_estimate(*cpu);
+  report_unavailable_processors(cpu->topology);
+  return cpu;
 }
 
 }  // namespace
@@ -184,10 +205,8 @@ int run_program(int argc, char** argv) {
   run_inputs in{argc > 0 && argv[0] != nullptr ? argv[0] : "wafertop", options->display};
   if (row.needs == NEEDS_NOTHING) return row.render(in);
   set_verbosity(options->probe.verbose);
-  std::optional<cpu_record> cpu = probe_cpu(options->probe);
+  std::optional<cpu_record> cpu = probe_for(row.needs, options->probe);
   if (!cpu) return 1;
-  fill_peak_estimate(*cpu);
-  report_unavailable_processors(cpu->topology.logical_total);
   in.cpu = &*cpu;
   return row.render(in);
 }

@@ -55,6 +55,13 @@ void report_warning(const char* fmt, ...) {
   va_end(args);
 }
 
+void report_warning_always(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  emit("[WARNING]: ", fmt, args);
+  va_end(args);
+}
+
 void report_error(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);

@@ -14,6 +14,9 @@ bool verbose_enabled();
 
 // "[WARNING]: %s\n", only in verbose mode; nothing is formatted otherwise.
 void report_warning(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// "[WARNING]: %s\n" in every mode of verbosity: for a condition that qualifies
+// what the output says rather than one the program works around.
+void report_warning_always(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // "[ERROR]: %s\n", always.
 void report_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // An error line followed by the request to report the problem.

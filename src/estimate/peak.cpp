@@ -59,12 +59,13 @@ int64_t hybrid_peak_flops(const cpu_record& cpu, const topology_record& topo, in
 
 }  // namespace
 
-// cores × hertz × units × FMA × vector width; on a processor with more than
-// one core type, summed over the types. A negative frequency (a hostile
-// leaf 0x16) is as unknown as -1, and the estimate saturates at the largest
-// value the record holds instead of overflowing.
+// cores × hertz × units × FMA × vector width; on a processor that mixes core
+// types, summed over the types the walk found, each with its own units and
+// frequency (also when the processors the process may use hold one type only). A negative frequency
+// (a hostile leaf 0x16) is as unknown as -1, and the estimate saturates at the largest value the
+// record holds instead of overflowing.
 int64_t estimate_peak_flops(const cpu_record& cpu, const topology_record& topo, int64_t max_mhz) {
-  if (topo.core_types.size() > 1) return hybrid_peak_flops(cpu, topo, max_mhz);
+  if (!topo.core_types.empty()) return hybrid_peak_flops(cpu, topo, max_mhz);
   if (max_mhz < 0) return -1;
   const uint64_t cores = static_cast<uint64_t>(topo.physical_cores) * topo.sockets;
   uint64_t peak = saturating_mul(cores, saturating_mul(static_cast<uint64_t>(max_mhz), 1000000));

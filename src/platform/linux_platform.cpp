@@ -87,11 +87,15 @@ int32_t online_cpu_count() {
   return count > 0 && count <= INT32_MAX ? static_cast<int32_t>(count) : 0;
 }
 
-// Older kernels have no such file; SMT then counts as not switched off.
+// Older kernels have no such files; SMT then counts as not switched off. The
+// control file is read only when smt/active says "0".
 bool smt_active_off() {
-  char text[16];
-  const auto contents = read_short_file("/sys/devices/system/cpu/smt/active", text);
-  return contents && smt_active_file_says_off(*contents);
+  char active_text[16];
+  const auto active = read_short_file("/sys/devices/system/cpu/smt/active", active_text);
+  if (!active || !smt_active_file_says_off(*active)) return false;
+  char control_text[32];
+  return smt_files_say_switched_off(
+      active, read_short_file("/sys/devices/system/cpu/smt/control", control_text));
 }
 
 class linux_platform final : public platform {

@@ -55,11 +55,6 @@ uint32_t count_numbers(const std::vector<processor_record>& processors,
   return count_distinct(scratch);
 }
 
-// AMD: an odd APIC ID belongs to a core's second thread.
-bool second_thread(const processor_record& p) {
-  return (p.apic_id & 1u) != 0;
-}
-
 }  // namespace
 
 std::optional<uint32_t> highest_bit(uint64_t value) {
@@ -179,6 +174,10 @@ uint32_t smt_number(uint32_t apic_id, const apic_record& apic) {
   return apic_id & apic.smt_mask;
 }
 
+uint32_t core_number(uint32_t apic_id, const apic_record& apic) {
+  return apic_id & ~apic.smt_mask;
+}
+
 uint32_t cache_domain(uint32_t apic_id, uint32_t cache_mask) {
   return apic_id & ~cache_mask;
 }
@@ -195,9 +194,13 @@ void count_ids(const std::vector<processor_record>& processors, const apic_recor
       count_numbers(processors, scratch, [&apic](uint32_t id) { return package_number(id, apic); });
   topo.smt_available =
       count_numbers(processors, scratch, [&apic](uint32_t id) { return smt_number(id, apic); });
+  // The processors counted and their distinct cores, whichever threads of a
+  // core the process may use.
+  const uint32_t cores =
+      count_numbers(processors, scratch, [&apic](uint32_t id) { return core_number(id, apic); });
   topo.logical_cores =
       quotient_at_least_one(static_cast<uint32_t>(processors.size()), topo.sockets);
-  topo.physical_cores = quotient_at_least_one(topo.logical_cores, topo.smt_available);
+  topo.physical_cores = quotient_at_least_one(cores, topo.sockets);
   // Each descriptor counts the caches of its own level and type; a level
   // without one keeps its count.
   for (const cache_sharing& c : apic.cache_masks) {
@@ -229,22 +232,6 @@ bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_reco
     topo.smt_supported = topo.smt_available;
   }
   return true;
-}
-
-uint32_t smt_active_in(const std::vector<processor_record>& processors) {
-  return std::any_of(processors.begin(), processors.end(), second_thread) ? 2 : 1;
-}
-
-uint32_t smt_active_amd(const topology_record& topo) {
-  const std::optional<std::vector<processor_record>> seen = walk_processors(
-      topo.logical_total,
-      [](int32_t) {
-        processor_record p;
-        p.apic_id = read_apic_id(false);
-        return processor_step{p, second_thread(p) ? walk_on::stop : walk_on::next};
-      },
-      walk_order::in_turn);
-  return seen ? smt_active_in(*seen) : 0;
 }
 
 uint32_t quotient_at_least_one(uint32_t a, uint32_t b) {

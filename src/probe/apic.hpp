@@ -57,29 +57,22 @@ std::optional<std::vector<processor_record>> collect_apic_ids(const cpu_record& 
 
 uint32_t package_number(uint32_t apic_id, const apic_record& apic);
 uint32_t smt_number(uint32_t apic_id, const apic_record& apic);
+// The core a processor belongs to, unique in the system: its APIC ID without
+// the SMT bits.
+uint32_t core_number(uint32_t apic_id, const apic_record& apic);
 uint32_t cache_domain(uint32_t apic_id, uint32_t cache_mask);
 
 // How many different values `values` holds (reorders them).
 uint32_t count_distinct(std::vector<uint32_t>& values);
 
-// Sockets, threads per core, logical and physical cores per package, and
-// num_caches of each level with a descriptor, from the APIC IDs of all
-// processors.
+// Sockets, threads per core, logical and physical cores per package (the
+// processors and their distinct cores, over the packages), and num_caches of
+// each level with a descriptor, from the APIC IDs of all processors.
 void count_ids(const std::vector<processor_record>& processors, const apic_record& apic,
                topology_record& topo, cache_record& cach);
 
 // The whole method; false when it stopped early (refused binding, no SMT level).
 bool topology_from_apic(const cpu_record& cpu, topology_record& topo, cache_record& cach);
-
-// AMD numbers the threads of a core with consecutive APIC IDs from an even one,
-// so a processor with an odd APIC ID is a second thread: 2 (SMT active) when
-// some processor of the list has one, else 1.
-uint32_t smt_active_in(const std::vector<processor_record>& processors);
-
-// AMD without per-processor facts: the rule above on the initial APIC IDs of
-// leaf 1, read on processors 0, 1, ... up to the first odd one; 0 when a
-// binding was refused.
-uint32_t smt_active_amd(const topology_record& topo);
 
 // a / b but at least 1, and a (at least 1) when b is 0: a count of cores or
 // packages on a running system is never 0.

@@ -54,17 +54,9 @@ void print_row(uint32_t leaf, uint32_t subleaf) {
 }
 
 // The rows of one leaf: the subleaves the dump holds on this processor.
-void print_rows(uint32_t leaf, uint32_t at_least) {
-  for (uint64_t left = dump_subleaves(leaf, at_least); left != 0; left &= left - 1)
+void print_rows(uint32_t leaf) {
+  for (uint64_t left = dump_subleaves(leaf); left != 0; left &= left - 1)
     print_row(leaf, static_cast<uint32_t>(std::countr_zero(left)));
-}
-
-// The subleaves that the probes found in leaves 4, 0xB and 0x8000001D are dumped
-// even where a walk on this processor would stop sooner.
-uint32_t probed_subleaves(const cpu_record& cpu, uint32_t leaf) {
-  if (leaf == 0x4 || leaf == 0x8000001D) return cpu.cach.level_count;
-  if (leaf == 0xB) return cpu.topology.smt_supported;
-  return 0;
 }
 
 // The number of leaves from `first` to `last` inclusive, at most MAX_DUMP_LEAVES.
@@ -73,10 +65,10 @@ uint32_t leaf_count(uint32_t first, uint32_t last) {
                                                                      : last - first + 1;
 }
 
-void print_leaf_range(const cpu_record& cpu, uint32_t first, uint32_t last) {
+void print_leaf_range(uint32_t first, uint32_t last) {
   const uint32_t count = leaf_count(first, last);
   for (uint32_t n = 0; n < count; ++n)
-    print_rows(first + n, probed_subleaves(cpu, first + n));
+    print_rows(first + n);
 }
 
 void warn_if_limited(uint32_t first, uint32_t last) {
@@ -87,12 +79,12 @@ void warn_if_limited(uint32_t first, uint32_t last) {
 
 // CPUID.40000000H:EAX is the highest hypervisor leaf; the signature leaf itself
 // is dumped whatever it says. Each processor's own answer sets its range.
-void print_hypervisor_leaves(const cpu_record& cpu) {
+void print_hypervisor_leaves() {
   constexpr uint32_t FIRST = 0x40000000;
   const uint32_t claimed = cpuid_query(FIRST, 0).eax;
   const uint32_t last = claimed < FIRST ? FIRST : claimed;
   warn_if_limited(FIRST, last);
-  print_leaf_range(cpu, FIRST, last);
+  print_leaf_range(FIRST, last);
 }
 
 // The lines of processor i's clock after its rows: the operating system's
@@ -126,9 +118,9 @@ bool print_raw_dump(const cpu_record& cpu) {
   if (cpu.max_ext_level >= 0x80000000u) warn_if_limited(0x80000000u, cpu.max_ext_level);
   return walk_processors(cpu.topology.logical_total, [&cpu](int32_t i) {
     out_printf("CPU %d:\n", i);
-    print_leaf_range(cpu, 0, cpu.max_std_level);
-    if (cpu.hypervisor.present) print_hypervisor_leaves(cpu);
-    if (cpu.max_ext_level >= 0x80000000u) print_leaf_range(cpu, 0x80000000u, cpu.max_ext_level);
+    print_leaf_range(0, cpu.max_std_level);
+    if (cpu.hypervisor.present) print_hypervisor_leaves();
+    if (cpu.max_ext_level >= 0x80000000u) print_leaf_range(0x80000000u, cpu.max_ext_level);
     print_clock_lines(cpu.frequency, i);
     return walk_on::next;
   });

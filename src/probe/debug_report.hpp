@@ -2,6 +2,7 @@
 
 #include "probe/cpu_record.hpp"
 
+// Both read only what probe_identity (probe_cpu.hpp) puts in the record.
 namespace wafertop {
 
 // Name, hypervisor, CPUID levels and the processor signature, for bug reports.

@@ -103,13 +103,12 @@ uint64_t first_subleaves(uint32_t leaf, uint64_t count) {
 
 }  // namespace
 
-uint64_t dump_subleaves(uint32_t leaf, uint32_t at_least) {
+uint64_t dump_subleaves(uint32_t leaf) {
   static_assert(MAX_SUBLEAVES <= 64, "a subleaf set is one 64-bit word");
   for (const leaf_walk& w : LEAF_WALKS) {
     if (w.leaf != leaf) continue;
     if (w.kind == walk_kind::xsave_components) return xsave_subleaves();
-    const uint64_t walked = wanted_count(leaf, w.kind);
-    return first_subleaves(leaf, walked > at_least ? walked : uint64_t{at_least});
+    return first_subleaves(leaf, wanted_count(leaf, w.kind));
   }
   return 1;
 }

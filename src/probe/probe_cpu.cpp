@@ -4,6 +4,7 @@
 #include "probe/probe_cpu.hpp"
 
 #include "cli/diagnostics.hpp"
+#include "probe/binding.hpp"
 #include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/frequency.hpp"
@@ -31,7 +32,7 @@ uint32_t read_avx10_version(const cpu_record& cpu, uint32_t leaf7_max_subleaf) {
 
 }  // namespace
 
-bool probe_vendor(cpu_record& cpu) {
+bool probe_vendor(cpu_record& cpu, vendor_rule rule) {
   // CPUID.00H:EAX is the highest standard leaf; EBX, EDX, ECX spell the vendor.
   const cpuid_regs r = cpuid_query(0, 0);
   cpu.max_std_level = r.eax;
@@ -42,6 +43,7 @@ bool probe_vendor(cpu_record& cpu) {
     cpu.vendor = VENDOR_AMD;
   } else {
     cpu.vendor = VENDOR_INVALID;
+    if (rule == vendor_rule::any) return true;
     report_error("Unknown CPU vendor: %s", printable_text(vendor).c_str());
     return false;
   }
@@ -118,18 +120,36 @@ int64_t max_frequency_of(const frequency_record& freq) {
   return freq.max_mhz;
 }
 
-std::optional<cpu_record> probe_cpu(const probe_options& options) {
+std::optional<cpu_record> probe_identity(vendor_rule rule) {
   cpu_record cpu;
-  if (!probe_vendor(cpu)) return std::nullopt;
+  if (!probe_vendor(cpu, rule)) return std::nullopt;
   cpu.max_ext_level = cpuid_query(0x80000000, 0).eax;
   probe_features(cpu);
   probe_name(cpu);
-  const signature_table table =
-      cpu.vendor == VENDOR_INTEL ? SIGNATURE_TABLE_INTEL : SIGNATURE_TABLE_AMD;
   // The signature is CPUID.01H:EAX; when the feature probe has read leaf 1, the
   // gateway answers from that execution. The lookup and every output read it
   // from the record.
   cpu.signature = cpuid_query(1, 0).eax;
+  cpu.topology.logical_total = logical_processor_total();
+  return cpu;
+}
+
+std::optional<cpu_record> probe_for_dump(const probe_options& options) {
+  std::optional<cpu_record> cpu = probe_identity(vendor_rule::any);
+  if (!cpu || !options.measure_frequency) return cpu;
+  // The dump counts no core types: the clock is measured once, where the
+  // report would measure a processor with one kind of core.
+  cpu->frequency = probe_frequency(*cpu);
+  settle_max_frequency(options, cpu->topology, cpu->frequency);
+  return cpu;
+}
+
+std::optional<cpu_record> probe_cpu(const probe_options& options) {
+  std::optional<cpu_record> identity = probe_identity(vendor_rule::known);
+  if (!identity) return std::nullopt;
+  cpu_record& cpu = *identity;
+  const signature_table table =
+      cpu.vendor == VENDOR_INTEL ? SIGNATURE_TABLE_INTEL : SIGNATURE_TABLE_AMD;
   cpu.uarch = identify_uarch(table, cpu.signature);
   // Frequency and caches as the starting processor reads them; the topology
   // walk then reads every processor, and on a processor with more than one kind
@@ -144,8 +164,8 @@ std::optional<cpu_record> probe_cpu(const probe_options& options) {
   if (cpu.hybrid) count_hybrid_facts(*topo, levels);
   settle_max_frequency(options, *topo, cpu.frequency);
   cpu.cach = levels;
-  cpu.topology = *topo;
-  return cpu;
+  cpu.topology = std::move(*topo);
+  return identity;
 }
 
 }  // namespace wafertop

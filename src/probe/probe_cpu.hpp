@@ -9,16 +9,35 @@
 
 namespace wafertop {
 
-// Builds the record: vendor and levels, features, hypervisor, brand string,
+// Which vendors a probe goes on with: the two the program knows, or any (the
+// raw dump, which needs only CPUID and the processors).
+enum class vendor_rule : uint8_t { known, any };
+
+// The part of the record every output that reads the processor needs: vendor
+// and levels, features, hypervisor, brand string, signature, and the number of
+// logical processors the process may use (topology.logical_total). No cache,
+// topology, frequency or microarchitecture probe runs. Nothing after an
+// unknown vendor when `rule` is known.
+std::optional<cpu_record> probe_identity(vendor_rule rule);
+
+// What the raw dump needs: probe_identity for any vendor, and with
+// `options.measure_frequency` the maximum frequency's sources as the report
+// settles them on a processor with one kind of core, so that a clock measured
+// where no other source gives one goes into the dump. No cache or topology
+// probe runs.
+std::optional<cpu_record> probe_for_dump(const probe_options& options);
+
+// Builds the record: probe_identity for a known vendor, then the
 // microarchitecture, frequency, caches, topology, the maximum frequency's
 // source (measured only when `options` asks); the peak estimate is made from it
 // afterwards (estimate/peak.hpp). Nothing after an unknown vendor, or when the
 // caches or the topology cannot be established.
 std::optional<cpu_record> probe_cpu(const probe_options& options = {});
 
-// The steps of probe_cpu, in its order.
-// Leaf 0: levels and vendor; false (after the error) for an unknown vendor.
-bool probe_vendor(cpu_record& cpu);
+// The steps of probe_identity, in its order.
+// Leaf 0: levels and vendor; for an unknown vendor VENDOR_INVALID, and false
+// after the error when `rule` is known.
+bool probe_vendor(cpu_record& cpu, vendor_rule rule = vendor_rule::known);
 // Leaves 1, 7 and 0x80000001 (features, hypervisor, topology extensions), and
 // on AMD leaf 0x80000026 for the hybrid flag.
 void probe_features(cpu_record& cpu);

@@ -43,8 +43,8 @@ void read_amd_counts(const cpu_record& cpu, topology_record& topo) {
   topo.smt_supported = 1;
 }
 
-// A hybrid processor's facts, read on each processor in one walk (which also
-// answers the SMT test); false when a binding was refused.
+// A hybrid processor's facts, read on each processor in one walk; false when
+// a binding was refused.
 bool read_amd_processors(const cpu_record& cpu, topology_record& topo) {
   std::optional<std::vector<processor_record>> processors = walk_processors(
       topo.logical_total,
@@ -54,25 +54,29 @@ bool read_amd_processors(const cpu_record& cpu, topology_record& topo) {
   return true;
 }
 
+// The counts per package are CPUID's, for the whole package whichever of its
+// processors the process may use; the packages are counted over the processors
+// online in the system (at least those the process may use), except on a
+// processor with core types, whose counts are the walk's and so hold the
+// processors it reached. The cores of a package are its logical processors
+// divided by the threads a core can run, whether or not they run: when the
+// operating system has switched SMT off, one thread of each core is online,
+// and the package's logical processors that run are its cores.
 bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& cach) {
   read_amd_counts(cpu, topo);
   if (cpu.hybrid && !read_amd_processors(cpu, topo)) return false;
-  if (cpu.max_std_level >= 1) {
-    if (topo.smt_supported <= 1) {
-      topo.smt_available = 1;
-    } else {
-      topo.smt_available = cpu.hybrid ? smt_active_in(topo.processors) : smt_active_amd(topo);
-    }
-    if (topo.smt_available == 0) return false;
-  } else {
-    report_missing_leaf(cpu, {"topology information", 1});
-    topo.smt_available = 1;
-  }
-  topo.physical_cores = quotient_at_least_one(topo.logical_cores, topo.smt_available);
-  const auto total = static_cast<uint32_t>(std::max(topo.logical_total, 0));
-  const uint32_t cores_total = topo.smt_supported > 1 ? total / topo.smt_supported : total;
-  topo.sockets = quotient_at_least_one(cores_total, topo.physical_cores);
+  const bool smt_off = topo.smt_supported > 1 && smt_switched_off_by_system();
+  topo.smt_available = smt_off ? 1 : topo.smt_supported;
+  topo.physical_cores = quotient_at_least_one(topo.logical_cores, topo.smt_supported);
+  const auto counted =
+      static_cast<uint32_t>(cpu.hybrid ? std::max(topo.logical_total, 0)
+                                       : std::max(online_processor_total(), topo.logical_total));
+  const uint32_t cores_online =
+      smt_off || topo.smt_supported <= 1 ? counted : counted / topo.smt_supported;
+  topo.sockets = quotient_at_least_one(cores_online, topo.physical_cores);
+  // The caches' sharing counts hold every thread of a core, running or not.
   share_caches_amd(cpu, topo, cach);
+  if (smt_off) topo.logical_cores = topo.physical_cores;
   return true;
 }
 

@@ -102,6 +102,13 @@ std::string caches_object(const report_facts& facts) {
   return caches.text();
 }
 
+// A brand string's text without the spaces it may end in (AMD pads its
+// strings); the report prints them as they are.
+std::string_view without_trailing_spaces(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
 std::string extensions_array(const extension_facts& facts) {
   return json_array(facts.names, [](std::string_view name) { return json_string(name); });
 }
@@ -128,8 +135,8 @@ using facts_ref = const report_facts&;
 constexpr json_member members[] = {
     {"version",            [](facts_ref) { return json_string(build::VERSION_NUMBER); }},
     {"vendor",             [](facts_ref f) { return json_string(vendor_name(f.vendor)); }},
-    {"name",               [](facts_ref f) { return json_string(f.name.full); }},
-    {"short_name",         [](facts_ref f) { return json_string(f.name.short_name); }},
+    {"name",               [](facts_ref f) { return json_string(without_trailing_spaces(f.name.full)); }},
+    {"short_name",         [](facts_ref f) { return json_string(without_trailing_spaces(f.name.short_name)); }},
     {"signature",          [](facts_ref f) { return signature_object(f.signature); }},
     {"microarchitecture",  [](facts_ref f) { return json_text(f.uarch); }},
     {"process_nm",         [](facts_ref f) { return json_number(f.process_nm); }},

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/replay.hpp"
 #include "probe/probe_cpu.hpp"
@@ -150,8 +151,8 @@ TEST(ReplayTopology, RefusedBindingEndsTheRun) {
     const char* cpu;
   };
   const row rows[] = {
-      {"intel-core-i7-8700k.dump", "3"},  // the APIC walk over every processor
-      {"amd-ryzen-9-3900x.dump", "1"},    // the SMT test stops at the first odd APIC ID
+      {"intel-core-i7-8700k.dump", "3"},    // the APIC walk over every processor
+      {"amd-ryzen-ai-9-hx-370.dump", "5"},  // the walk that reads each core's type
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.dump);
@@ -161,6 +162,31 @@ TEST(ReplayTopology, RefusedBindingEndsTheRun) {
     EXPECT_EQ(res.err, std::string("[ERROR]: Failed binding to CPU ") + r.cpu + "\n");
     EXPECT_EQ(res.out.find("Core"), std::string::npos) << res.out;
   }
+}
+
+// AMD processors with one kind of core are counted from CPUID alone: the
+// report binds to no processor, so a binding the system would refuse changes
+// nothing (the raw dump, which visits each, still fails).
+TEST(ReplayTopology, AmdWithOneCoreTypeBindsToNoProcessor) {
+  WAFERTOP_REQUIRE_FIXTURE(dump, "amd-ryzen-9-3900x.dump");
+  const test::process_result plain = test::replay({dump});
+  for (const char* output : {"", "--json"}) {
+    SCOPED_TRACE(output);
+    std::vector<std::string> args = {"--refuse-bind=1", dump};
+    std::vector<std::string> alone = {dump};
+    if (*output != '\0') {
+      args.push_back(output);
+      alone.push_back(output);
+    }
+    const test::process_result res = test::replay(args);
+    EXPECT_EQ(res.status, 0);
+    EXPECT_EQ(res.err, "");
+    EXPECT_EQ(res.out, test::replay(alone).out);
+  }
+  const test::process_result raw = test::replay({"--refuse-bind=1", dump, "--raw"});
+  EXPECT_EQ(raw.status, 1);
+  EXPECT_EQ(raw.err, "[ERROR]: Failed binding to CPU 1\n");
+  EXPECT_NE(plain.out.find("12 cores (24 threads)"), std::string::npos) << plain.out;
 }
 
 }  // namespace

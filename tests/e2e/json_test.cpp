@@ -154,6 +154,12 @@ std::map<std::string, std::string> lines_from(const json_value& o) {
   return lines;
 }
 
+std::string without_trailing_spaces(std::string text) {
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  return text;
+}
+
 // The object says what the report says, line by line, on every recorded
 // processor; standard error and the exit status are the report's.
 TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
@@ -197,11 +203,16 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
     }
     EXPECT_EQ(o.member_names(), members);
     EXPECT_EQ(o["version"].text, "0.99");
-    const std::map<std::string, std::string> lines = report_values(report.out);
+    // The report prints the name as the brand string holds it, the object
+    // without the spaces AMD strings end in.
+    std::map<std::string, std::string> lines = report_values(report.out);
     EXPECT_GE(lines.size(), 11u);
+    lines["Name:"] = without_trailing_spaces(lines["Name:"]);
     EXPECT_EQ(lines_from(o), lines);
     const process_result full = replay({dump, "--full-cpu-name"});
-    EXPECT_EQ(report_values(full.out)["Name:"], o["name"].text);
+    EXPECT_EQ(without_trailing_spaces(report_values(full.out)["Name:"]), o["name"].text);
+    for (const char* key : {"name", "short_name"})
+      EXPECT_NE(o[key].text.back(), ' ') << key;
     // The signature is the one the debug report shows.
     const process_result debug = replay({dump, "--debug"});
     EXPECT_NE(debug.out.find("- CPUID dump: " + o["signature"]["raw"].text + "\n"),
@@ -328,21 +339,42 @@ std::string brand_rows(const std::string& text) {
   return rows;
 }
 
-// A brand string that tries to break out of its JSON string: quotes,
-// backslashes, braces and control bytes. Control bytes are shown as '?' as
-// everywhere else; the rest comes back exactly.
-TEST(JsonOutput, HostileBrandString) {
-  const std::string brand = "A\"}, \"vendor\": \"x\\\" \x1b[2J\x07\t\x7f\xff\\u0000 \"{[";
-  ASSERT_LE(brand.size(), 48u);
+// The dump of epyc() with the brand string replaced.
+std::string with_brand(const std::string& brand, const std::string& name) {
   std::string dump;
   for (const std::string& line : lines_of(read_file(epyc()))) {
     if (line.rfind("  0x80000002 0x00:", 0) == 0) dump += brand_rows(brand);
     if (line.rfind("  0x8000000", 0) == 0 && line[11] >= '2' && line[11] <= '4') continue;
     dump += line + "\n";
   }
-  const auto path = std::filesystem::temp_directory_path() / "wafertop-json-hostile.dump";
+  const auto path = std::filesystem::temp_directory_path() / ("wafertop-json-" + name + ".dump");
   std::ofstream(path, std::ios::binary) << dump;
-  const process_result r = replay({"--vt", path.string(), "--json"});
+  return path.string();
+}
+
+// AMD pads its brand strings with spaces: the object's names end without
+// them, the report shows the name as the processor gives it.
+TEST(JsonOutput, NamesWithoutTrailingSpaces) {
+  const std::string path = with_brand("AMD Ryzen 9 3900X 12-Core Processor         ", "padded");
+  const process_result r = replay({path, "--json"});
+  const process_result report = replay({"--columns=200", path, "--style=legacy"});
+  std::filesystem::remove(path);
+  EXPECT_EQ(r.status, 0);
+  const json_value o = parsed(r);
+  EXPECT_EQ(o["name"].text, "AMD Ryzen 9 3900X 12-Core Processor");
+  EXPECT_EQ(o["short_name"].text, "AMD Ryzen 9 3900X 12-Core Processor");
+  EXPECT_NE(report.out.find("AMD Ryzen 9 3900X 12-Core Processor \n"), std::string::npos)
+      << report.out;
+}
+
+// A brand string that tries to break out of its JSON string: quotes,
+// backslashes, braces and control bytes. Control bytes are shown as '?' as
+// everywhere else; the rest comes back exactly.
+TEST(JsonOutput, HostileBrandString) {
+  const std::string brand = "A\"}, \"vendor\": \"x\\\" \x1b[2J\x07\t\x7f\xff\\u0000 \"{[";
+  ASSERT_LE(brand.size(), 48u);
+  const std::string path = with_brand(brand, "hostile");
+  const process_result r = replay({"--vt", path, "--json"});
   std::filesystem::remove(path);
   EXPECT_EQ(r.status, 0);
   for (const char c : r.out)

@@ -157,6 +157,11 @@ std::string text_from_labels(const std::vector<std::string>& lines) {
 TEST(NarrowReport, NoLineWiderThanTheTerminalAndEveryValueWhole) {
   for (const std::filesystem::path& path : dumps_in(WAFERTOP_TEST_DATA_DIR)) {
     const std::string dump = path.string();
+    // A dump made for a report that refuses its processor has no values.
+    if (std::filesystem::exists(std::filesystem::path(WAFERTOP_TEST_DATA_DIR) / "expected" /
+                                (path.stem().string() + ".err")) &&
+        replay({dump}).status != 0)
+      continue;
     const std::vector<std::string> values = whole_values(dump);
     ASSERT_GE(values.size(), 11u) << dump;
     for (const int columns : {1, 10, 20, 40, 59, 60, 61, 79, 80}) {

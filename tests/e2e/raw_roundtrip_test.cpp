@@ -27,9 +27,10 @@ void expect_same_run(const process_result& replayed, const process_result& origi
 }
 
 // Dumps with --raw, replays the dump, and expects the same report and debug
-// report as the source gives, and the same dump again. A source the program
-// refuses (a vendor it does not support) gives no dump, and refuses every output
-// the same way.
+// report as the source gives (also where they refuse it: a vendor the program
+// does not support, descriptors the cache probe refuses), and the same dump
+// again. A source whose dump fails (a refused binding) refuses the report the
+// same way.
 // `replay_options` come before the dump on the replay tool's command line;
 // `program_options` are given to every run, the source's and the replays'.
 void expect_round_trip(const std::vector<std::string>& source, const std::string& tag,
@@ -154,17 +155,87 @@ TEST(RawRoundTrip, TwoCoresWithoutSmtKeepTheirCoreLevel) {
 }
 
 TEST(RawDumpTool, BindingRefusedCutsTheDumpAndFails) {
-  // This guest has no SMT, so probing binds nowhere and the dump meets the refusal.
+  // The dump runs no probe that binds, so its own walk meets the refusal.
   const process_result r =
       replay({"--refuse-bind=2", test_data("amd-epyc-milan-kvm-15vcpu.dump"), "--raw"});
   EXPECT_EQ(r.status, 1);
-  // (This processor's signature is missing from the tables, which is reported first.)
-  const std::string error = "[ERROR]: Failed binding to CPU 2\n";
-  ASSERT_GE(r.err.size(), error.size());
-  EXPECT_EQ(r.err.substr(r.err.size() - error.size()), error);
+  EXPECT_EQ(r.err, "[ERROR]: Failed binding to CPU 2\n");
   EXPECT_NE(r.out.find("CPU 1:\n"), std::string::npos);
   EXPECT_EQ(r.out.find("CPU 2:"), std::string::npos);
   EXPECT_EQ(r.out.rfind("wafertop v0.99 (Linux x86_64 build)\nAMD EPYC\n\n", 0), 0u);
+}
+
+// The dump needs only CPUID and the processors: whatever the vendor and
+// whatever the probes would conclude, it is printed with status 0 and no
+// error, verbose or not. The debug report needs a vendor the program knows and
+// no cache or topology probe; the report and the JSON refuse as they do.
+TEST(RawDumpTool, AlwaysWorks) {
+  struct row {
+    const char* dump;
+    int blocks;
+    const char* name;
+    const char* refusal;  // what the report and the JSON say
+    bool debug_works;
+  };
+  const row rows[] = {
+      {"zhaoxin-kaixian-kx-6640ma.dump", 4, "ZHAOXIN KaiXian KX-6640MA@2.2+GHz",
+       "[ERROR]: Unknown CPU vendor: CentaurHauls\n", false},
+      {"data:intel-refused-cache.dump", 2, "Intel(R) Pentium(R) CPU G4400 @ 3.30GHz",
+       "[ERROR]: Found data cache at level 2 (expected 1)\n", true},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.dump);
+    WAFERTOP_REQUIRE_DUMP(dump, r.dump);
+    for (const char* verbose : {"", "-v"}) {
+      std::vector<std::string> args = {dump, "--raw"};
+      if (*verbose != '\0') args.push_back(verbose);
+      const process_result raw = replay(args);
+      EXPECT_EQ(raw.status, 0) << verbose;
+      EXPECT_EQ(raw.err, "") << verbose;
+      EXPECT_EQ(raw.out.rfind(std::string("wafertop v0.99 (Linux x86_64 build)\n") + r.name +
+                                  "\n\n  CPUID leaf sub",
+                              0),
+                0u)
+          << raw.out;
+      EXPECT_NE(raw.out.find("\nCPU " + std::to_string(r.blocks - 1) + ":\n"), std::string::npos);
+      EXPECT_EQ(raw.out.find("\nCPU " + std::to_string(r.blocks) + ":\n"), std::string::npos);
+    }
+    const process_result debug = replay({dump, "--debug"});
+    if (r.debug_works) {
+      EXPECT_EQ(debug.status, 0);
+      EXPECT_EQ(debug.err, "");
+      EXPECT_NE(debug.out.find(std::string("\n") + r.name + "\n- Max standard level: "),
+                std::string::npos)
+          << debug.out;
+    } else {
+      EXPECT_EQ(debug.status, 1);
+      EXPECT_EQ(debug.err, r.refusal);
+      EXPECT_EQ(debug.out, "");
+    }
+    for (const char* output : {"--style=legacy", "--json"}) {
+      const process_result refused = replay({dump, output});
+      EXPECT_EQ(refused.status, 1) << output;
+      EXPECT_EQ(refused.err.rfind(r.refusal, 0), 0u) << output << refused.err;
+      EXPECT_EQ(refused.out, "") << output;
+    }
+    // A refused binding still fails the dump.
+    const process_result cut = replay({"--refuse-bind=1", dump, "--raw"});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, "[ERROR]: Failed binding to CPU 1\n");
+  }
+}
+
+// The debug report runs no topology probe: a binding the system refuses, which
+// ends the APIC walk of the report, does not touch it.
+TEST(RawDumpTool, DebugReportBindsToNoProcessor) {
+  const std::string dump = test_data("intel-2c-no-smt.dump");
+  const process_result debug = replay({"--refuse-bind=0", dump, "--debug"});
+  EXPECT_EQ(debug.status, 0);
+  EXPECT_EQ(debug.err, "");
+  EXPECT_EQ(debug.out, replay({dump, "--debug"}).out);
+  const process_result report = replay({"--refuse-bind=0", dump});
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(report.err, "[ERROR]: Failed binding to CPU 0\n");
 }
 
 }  // namespace

@@ -85,8 +85,6 @@ TEST(RawDump, FourIntelProcessors) {
   auto& p = numbered_machine(4).install();
   cpu_record cpu = record(VENDOR_INTEL, 0x16, 0x80000008);
   cpu.topology.logical_total = 4;
-  cpu.cach.level_count = 4;
-  cpu.topology.smt_supported = 2;
   stream_capture cap;
   EXPECT_TRUE(print_raw_dump(cpu));
   const std::string& out = cap.out();
@@ -102,15 +100,15 @@ TEST(RawDump, FourIntelProcessors) {
     EXPECT_EQ(count(out, "CPU " + std::to_string(i) + ":\n"), 1u);
   // Per processor: 16 leaves of one row, and the walks over registers that hold
   // the leaf in EAX: leaf 4 has 4 descriptors (type 4) before the absent subleaf
-  // 4; leaf 7 names subleaf 7 its highest; leaf 0xB has no level type, so the
-  // probed SMT count gives 2; leaf 0xD has components 2 and 3 (EAX 0xD) and
-  // 34-36, 38-39, 41-43 (EDX 0xEDC); leaf 0x12 has sections up to the absent
-  // subleaf 4; leaf 0x14 names subleaf 0x14 its highest; 9 extended leaves.
-  EXPECT_EQ(count(out, "\n  0x0000"), 4u * (16 + 4 + 8 + 2 + 12 + 4 + 4 + 21));
+  // 4; leaf 7 names subleaf 7 its highest; leaf 0xB has no level type, so no
+  // row; leaf 0xD has components 2 and 3 (EAX 0xD) and 34-36, 38-39, 41-43
+  // (EDX 0xEDC); leaf 0x12 has sections up to the absent subleaf 4; leaf 0x14
+  // names subleaf 0x14 its highest; 9 extended leaves.
+  EXPECT_EQ(count(out, "\n  0x0000"), 4u * (16 + 4 + 8 + 0 + 12 + 4 + 4 + 21));
   EXPECT_EQ(count(out, "\n  0x8000"), 4u * 9);
   EXPECT_EQ(count(out, "  0x00000004 0x03: 0x00000004 0x00000003 0x00000003"), 1u);
   EXPECT_EQ(count(out, "  0x00000004 0x04:"), 0u);
-  EXPECT_EQ(count(out, "  0x0000000B 0x01:"), 4u);
+  EXPECT_EQ(count(out, "  0x0000000B 0x00:"), 0u);
   EXPECT_EQ(count(out, "  0x0000000B 0x02:"), 0u);
   EXPECT_EQ(count(out, "  0x00000007 0x07: 0x00000000 0x00000000 0x00000000 0x00000000"), 4u);
   EXPECT_EQ(count(out, "  0x0000000D 0x2B:"), 4u);
@@ -273,16 +271,19 @@ TEST(RawDump, EveryWalkStopsAfter64Subleaves) {
             "[WARNING]: Stopped reading cpuid leaf 0x0000001F after 64 subleaves\n");
 }
 
-TEST(RawDump, ProbedCountsHoldEvenWhereTheWalkStopsSooner) {
+// The dump runs no probe: what the record holds of caches and topology does
+// not add subleaves that the processor's own walks do not find.
+TEST(RawDump, OnlyTheProcessorsOwnWalksChooseTheSubleaves) {
   fake_machine().vendor(test::AMD, 0xB, 0x8000001D).install();
   cpu_record cpu = record(VENDOR_AMD, 0xB, 0x8000001D);
   cpu.cach.level_count = 3;
   cpu.topology.smt_supported = 2;
   stream_capture cap;
   EXPECT_TRUE(print_raw_dump(cpu));
-  EXPECT_EQ(subleaves_in(cap.out(), 0x4), up_to(2));
-  EXPECT_EQ(subleaves_in(cap.out(), 0xB), up_to(1));
-  EXPECT_EQ(subleaves_in(cap.out(), 0x8000001D), up_to(2));
+  EXPECT_EQ(subleaves_in(cap.out(), 0x4), std::vector<uint32_t>{});
+  EXPECT_EQ(subleaves_in(cap.out(), 0xB), std::vector<uint32_t>{});
+  EXPECT_EQ(subleaves_in(cap.out(), 0x8000001D), std::vector<uint32_t>{});
+  EXPECT_EQ(subleaves_in(cap.out(), 0x1), std::vector<uint32_t>{0});
 }
 
 struct hypervisor_case {
@@ -330,8 +331,6 @@ TEST(RawDump, HypervisorLeaves) {
 TEST(RawDump, HostileLevelsAreBounded) {
   fake_machine().install();
   cpu_record cpu = record(VENDOR_INTEL, 0xFFFFFFFF, 0xFFFFFFFF);
-  cpu.cach.level_count = 1000;
-  cpu.topology.smt_supported = 0xFFFF;
   stream_capture cap;
   EXPECT_TRUE(print_raw_dump(cpu));
   EXPECT_LT(cap.out().size(), 64u * 1024);

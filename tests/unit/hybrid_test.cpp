@@ -10,6 +10,7 @@
 #include "probe/caches.hpp"
 #include "probe/hybrid.hpp"
 #include "probe/probe_cpu.hpp"
+#include "probe/processor_set.hpp"
 #include "probe/topology.hpp"
 #include "report/model.hpp"
 #include "support/fake_machine.hpp"
@@ -263,12 +264,30 @@ TEST(HybridAmd, OneBindingPassReadsEveryProcessor) {
   EXPECT_EQ(cpu->cach.sizes[2], (std::vector<cache_size_count>{{1024 * KB, 12}}));
 }
 
-TEST(HybridAmd, WithoutTheFlagTheSmtTestStopsEarly) {
+// With core types the counts are the walk's, of the processors it reached:
+// the sockets too, however many processors are online.
+TEST(HybridAmd, CountsHoldTheProcessorsWalked) {
+  fake_machine m = amd_machine(1, 4, 8);
+  m.options().online_processors = 48;
+  const std::optional<cpu_record> cpu = probe(m);
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_EQ(cpu->topology.sockets, 1u);
+  EXPECT_TRUE(counts_reachable_processors(cpu->topology));
+  fake_machine plain = amd_machine(0, 4, 8);
+  plain.options().online_processors = 48;
+  const std::optional<cpu_record> whole = probe(plain);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->topology.sockets, 2u);  // CPUID's packages over the online processors
+  EXPECT_FALSE(counts_reachable_processors(whole->topology));
+}
+
+TEST(HybridAmd, WithoutTheFlagNothingIsWalked) {
   table_platform* p = nullptr;
   const std::optional<cpu_record> cpu = probe(amd_machine(0, 4, 8), &p);
   ASSERT_TRUE(cpu.has_value());
   EXPECT_FALSE(cpu->hybrid);
-  EXPECT_EQ(p->bind_count(), 2u);  // processor 1 has an odd APIC ID
+  EXPECT_EQ(p->bind_count(), 0u);  // the counts are CPUID's for the package
+  EXPECT_EQ(cpu->topology.smt_available, 2u);
   EXPECT_TRUE(cpu->topology.core_types.empty());
   EXPECT_TRUE(cpu->topology.processors.empty());
 }

@@ -253,12 +253,18 @@ TEST(Peak, SumOverCoreTypes) {
   EXPECT_EQ(get_str_peak_perf(1830400000000), "1.83 TFLOP/s");
 }
 
-// One core type: the common estimate, as on any other processor.
-TEST(Peak, OneCoreTypeUsesTheCommonEstimate) {
+// One core type among the processors counted (a cpuset of a hybrid part's
+// E-cores): that type's own units and frequency, not the performance cores'.
+TEST(Peak, OneCoreTypeUsesItsOwnUnitsAndFrequency) {
   cpu_record cpu = with_uarch(UA_ALDER_LAKE);
+  cpu.vendor = VENDOR_INTEL;
   topology_record t = cores(4, 1);
-  t.core_types = {{CORE_EFFICIENCY, 99, 99, 1, 1000}};
-  EXPECT_EQ(estimate_peak_flops(cpu, t, 4000), 4 * 4000000000LL * 2);
+  t.core_types = {{CORE_EFFICIENCY, 8, 8, 1, 3900}};
+  EXPECT_EQ(estimate_peak_flops(cpu, t, 5200), 8 * 3900000000LL * 1);
+  t.core_types = {{CORE_PERFORMANCE, 2, 4, 2, 5200}};
+  EXPECT_EQ(estimate_peak_flops(cpu, t, 3900), 2 * 5200000000LL * 2);
+  t.core_types = {{CORE_EFFICIENCY, 8, 8, 1, -1}};  // no leaf 0x16: the record's maximum
+  EXPECT_EQ(estimate_peak_flops(cpu, t, 3900), 8 * 3900000000LL * 1);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,12 +26,42 @@ TEST(SmtActiveFile, OnlyAZeroSaysOff) {
     EXPECT_EQ(smt_active_file_says_off(contents), off) << "[" << contents << "]";
 }
 
+// smt/active "0" is switched off unless smt/control says there are no sibling
+// threads at all (a virtual machine of one-thread vCPUs says "notsupported").
+TEST(SmtActiveFile, ControlFileTellsAbsentFromSwitchedOff) {
+  using opt = std::optional<std::string_view>;
+  const struct {
+    opt active, control;
+    bool off;
+  } cases[] = {
+      {"0\n", "off\n", true},           {"0\n", "forceoff\n", true},
+      {"0\n", std::nullopt, true},  // no control file: smt/active decides
+      {"0\n", "notsupported\n", false}, {"0\n", "notimplemented\n", false},
+      {"0", "notsupported", false},     {"1\n", "on\n", false},
+      {"1\n", "off\n", false},  // what smt/active says of the threads wins
+      {std::nullopt, "off\n", false},   {std::nullopt, std::nullopt, false},
+      {"0\n", "notsupported \n", true},  // not the kernel's word
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(smt_files_say_switched_off(c.active, c.control), c.off)
+        << c.active.value_or("(none)") << " / " << c.control.value_or("(none)");
+}
+
+std::optional<std::string> read_file_if_any(const char* path) {
+  std::ifstream file(path);
+  if (!file) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 // The host platform answers what this machine's kernel says, and "not off"
 // where the kernel has no such file.
-TEST(SmtActiveFile, HostPlatformReadsTheKernelsFile) {
-  std::ifstream file("/sys/devices/system/cpu/smt/active");
-  const bool expected =
-      file && smt_active_file_says_off(std::string(std::istreambuf_iterator<char>(file), {}));
+TEST(SmtActiveFile, HostPlatformReadsTheKernelsFiles) {
+  const std::optional<std::string> active = read_file_if_any("/sys/devices/system/cpu/smt/active");
+  const std::optional<std::string> control =
+      read_file_if_any("/sys/devices/system/cpu/smt/control");
+  const bool expected = smt_files_say_switched_off(
+      active ? std::optional<std::string_view>(*active) : std::nullopt,
+      control ? std::optional<std::string_view>(*control) : std::nullopt);
   EXPECT_EQ(make_host_platform()->smt_switched_off(), expected);
 }
 

@@ -132,6 +132,9 @@ TEST(IntelTopology, CountsFromApicIds) {
       {"same with HT off",
        x2apic_machine(range(0, 6, 2), ht4, caches),
        {1, 4, 4, 2, 1, {4, 4, 4, 1}}},
+      {"3 processors allowed: both threads of one core, one of the next",
+       x2apic_machine(range(0, 2), ht4, caches),
+       {1, 3, 2, 2, 2, {2, 2, 2, 1}}},
       {"two packages",
        x2apic_machine(join(range(0, 7), range(16, 23)), {level(1, 1, 2), level(2, 4, 16)}, caches),
        {2, 8, 4, 2, 2, {8, 8, 8, 2}}},
@@ -284,6 +287,9 @@ fake_machine amd_machine(const std::vector<uint32_t>& ids, uint32_t logical_m1, 
   return m;
 }
 
+// The counts per package are CPUID's and the packages are counted over the
+// online processors, so no processor is bound to: a process allowed only some
+// of them counts the whole machine.
 TEST(AmdTopology, CountsFromExtendedLeaves) {
   // L1d, L1i, L2 per core, L3 shared by 16
   const std::vector<cpuid_regs> caches = {cache(1, 1, 2), cache(2, 1, 2), cache(3, 2, 2),
@@ -293,7 +299,8 @@ TEST(AmdTopology, CountsFromExtendedLeaves) {
     fake_machine machine;
     cpu_record cpu;
     counts want;
-    int32_t bound_to;  // processor the process ends on
+    std::optional<int32_t> online;  // none: the machine's processors
+    bool smt_off;
     const char* warning;
   };
   const char* no_1e =
@@ -303,59 +310,88 @@ TEST(AmdTopology, CountsFromExtendedLeaves) {
       "[WARNING]: Can't read topology information from cpuid (needed extended level is "
       "0x8000001D, max is 0x8000001E and topology_extensions=false). Guessing cache topology\n";
   const row rows[] = {
-      {"16 threads, an odd APIC ID at processor 5",
+      {"16 threads",
        amd_machine({0, 2, 4, 6, 8, 1, 3, 5, 7, 9, 10, 11, 12, 13, 14, 15}, 15, 1, caches),
        amd_cpu(0x8000001E, true),
        {1, 16, 8, 2, 2, {8, 8, 8, 1}},
-       5,
+       std::nullopt,
+       false,
        ""},
       {"two packages of 16: caches of both",
        amd_machine(range(0, 31), 15, 1, caches),
        amd_cpu(0x8000001E, true),
        {2, 16, 8, 2, 2, {16, 16, 16, 2}},
-       1,
+       std::nullopt,
+       false,
        ""},
-      {"SMT supported but no odd APIC ID",
+      {"one thread of each core allowed: the whole machine",
+       amd_machine(range(0, 14, 2), 15, 1, caches),
+       amd_cpu(0x8000001E, true),
+       {1, 16, 8, 2, 2, {8, 8, 8, 1}},
+       16,
+       false,
+       ""},
+      {"3 of 32 allowed: both packages",
+       amd_machine(range(0, 2), 15, 1, caches),
+       amd_cpu(0x8000001E, true),
+       {2, 16, 8, 2, 2, {16, 16, 16, 2}},
+       32,
+       false,
+       ""},
+      {"SMT switched off: one thread of each core online",
+       amd_machine(range(0, 14, 2), 15, 1, caches),
+       amd_cpu(0x8000001E, true),
+       {1, 8, 8, 2, 1, {8, 8, 8, 1}},
+       std::nullopt,
+       true,
+       ""},
+      {"SMT switched off on two packages",
        amd_machine(range(0, 30, 2), 15, 1, caches),
        amd_cpu(0x8000001E, true),
-       {1, 16, 16, 2, 1, {8, 8, 8, 1}},
-       15,
+       {2, 8, 8, 2, 1, {16, 16, 16, 2}},
+       std::nullopt,
+       true,
        ""},
-      {"one thread per core: no binding",
+      {"one thread per core: SMT switched off changes nothing",
        amd_machine(range(0, 7), 7, 0, caches),
        amd_cpu(0x8000001E, true),
        {1, 8, 8, 1, 1, {4, 4, 4, 0}},
-       0,
+       std::nullopt,
+       true,
        ""},
       {"without topology extensions, with L3: guessed",
        amd_machine(range(0, 7), 7, 1, caches),
        amd_cpu(0x8000001E, false),
        {1, 8, 8, 1, 1, {8, 8, 8, 1}},
-       0,
+       std::nullopt,
+       false,
        nullptr},
       {"two packages without topology extensions: guessed for both",
        amd_machine(range(0, 15), 7, 1, caches),
        amd_cpu(0x8000001E, false),
        {2, 8, 8, 1, 1, {16, 16, 16, 2}},
-       0,
+       std::nullopt,
+       false,
        nullptr},
-      {"one logical processor per package but SMT active",
+      {"one logical processor per package but two threads per core",
        amd_machine({0, 1}, 0, 1, {cache(3, 3, 1)}),
        amd_cpu(0x8000001E, true),
        {1, 1, 1, 2, 2, {0, 0, 0, 1}},
-       1,
+       std::nullopt,
+       false,
        ""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
-    table_platform& p = r.machine.install();
+    fake_machine m = r.machine;
+    m.options().online_processors = r.online;
+    m.options().smt_off = r.smt_off;
+    table_platform& p = m.install();
     const probe_run run = run_probes(r.cpu);
     ASSERT_TRUE(run.cach && run.topo) << run.err;
     expect_counts(*run.topo, *run.cach, r.want);
-    EXPECT_EQ(p.current_processor(), r.bound_to);
-    if (r.want.smt_supported == 1) {
-      EXPECT_EQ(p.bind_count(), 0u);
-    }
+    EXPECT_EQ(p.bind_count(), 0u);
+    EXPECT_TRUE(run.topo->processors.empty());
     if (r.warning != nullptr) {
       EXPECT_EQ(run.err, r.warning);
     } else {
@@ -411,30 +447,34 @@ TEST(AmdTopology, MissingLeaves) {
   ASSERT_TRUE(topo);
   EXPECT_EQ(topo->smt_available, 1u);
   EXPECT_EQ(topo->physical_cores, 4u);
-  EXPECT_NE(cap.err().find("(needed level is 0x00000001, max is 0x00000000)"), std::string::npos);
+  // Leaf 1 is not needed for the counts.
+  EXPECT_EQ(cap.err().find("(needed level is 0x00000001"), std::string::npos) << cap.err();
 }
 
-TEST(AmdTopology, RefusedBindingEndsTheProbe) {
+TEST(AmdTopology, NoBindingIsAsked) {
   fake_machine m = amd_machine(range(0, 7, 2), 3, 1, {cache(1, 1, 2)});
-  m.options().refused_bindings = {2};
+  m.options().refused_bindings = {0, 2};
   table_platform& p = m.install();
   stream_capture cap;
   cache_record cach;
-  EXPECT_FALSE(probe_topology(amd_cpu(0x8000001E, true), cach).has_value());
-  EXPECT_EQ(cap.err(), "[ERROR]: Failed binding to CPU 2\n");
-  EXPECT_EQ(p.bind_count(), 3u);
+  const std::optional<topology_record> topo = probe_topology(amd_cpu(0x8000001E, true), cach);
+  ASSERT_TRUE(topo.has_value());
+  EXPECT_EQ(topo->physical_cores, 2u);
+  EXPECT_EQ(cap.err(), "");
+  EXPECT_EQ(p.bind_count(), 0u);
 }
 
 TEST(AmdTopology, UnplaceableDescriptorKeepsTheRecord) {
-  // The cache probe saw a valid leaf on processor 0; processor 1 answers otherwise.
-  fake_machine m = amd_machine({0, 1}, 1, 1, {cache(1, 1, 2), cache(3, 3, 2)});
-  m.on(1, 0x8000001D, 1, cache(1, 2, 2));
+  // Read by the topology probe alone (the cache probe would refuse it first).
+  fake_machine m = amd_machine({0, 1}, 1, 1, {cache(1, 1, 2), cache(1, 2, 2)});
   m.install();
-  const probe_run run = run_probes(amd_cpu(0x8000001E, true));
-  ASSERT_TRUE(run.cach && run.topo);
-  EXPECT_EQ(run.cach->L1d.num_caches, 1u);
-  EXPECT_EQ(run.cach->L3.num_caches, 0u);
-  EXPECT_EQ(run.err.substr(0, 52), "[ERROR]: Found data cache at level 2 (expected 1)\nPl");
+  stream_capture cap;
+  cache_record cach;
+  const std::optional<topology_record> topo = probe_topology(amd_cpu(0x8000001E, true), cach);
+  ASSERT_TRUE(topo.has_value());
+  EXPECT_EQ(cach.L1d.num_caches, 1u);
+  EXPECT_EQ(cach.L3.num_caches, 0u);
+  EXPECT_EQ(cap.err().substr(0, 52), "[ERROR]: Found data cache at level 2 (expected 1)\nPl");
 }
 
 // Random register values never crash the probes, and whatever they return keeps
