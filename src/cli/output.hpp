@@ -44,8 +44,6 @@ class held_output {
  public:
   void out(std::string_view bytes) { out_.append(bytes); }
   void err(std::string_view bytes) { err_.emplace_back(out_.size(), bytes); }
-  // Room for this many bytes of standard output without allocating.
-  void reserve(std::size_t bytes) { out_.reserve(bytes); }
   // Writes it all as it would have been written then: each diagnostic after
   // the standard output that came before it. Leaves it empty.
   void release();

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <pthread.h>
 
 #include <utility>
@@ -40,9 +41,21 @@ class posix_thread final : public joined_thread {
   bool started_ = false;
 };
 
+// A thread's first allocation would otherwise give it an allocator arena of its
+// own: a mapping set up and trimmed, its first pages faulted in (each fault a
+// trap to a hypervisor), to hold a few kilobytes. The walk's threads allocate
+// little, so they share the process's arena.
+void share_one_arena() {
+#ifdef M_ARENA_MAX
+  static const bool shared = mallopt(M_ARENA_MAX, 1) == 1;
+  (void)shared;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<joined_thread> start_host_thread(std::function<void()> work) {
+  share_one_arena();
   auto thread = std::make_unique<posix_thread>(std::move(work));
   if (!thread->start()) return nullptr;
   return thread;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,8 +90,6 @@ class cpuid_answers {
   const cpuid_regs* find(uint32_t leaf, uint32_t subleaf) const;
   void keep(uint32_t leaf, uint32_t subleaf, const cpuid_regs& regs);
   void forget() { answers_.clear(); }
-  // Room for this many answers without allocating.
-  void reserve(std::size_t answers) { answers_.reserve(answers); }
 
  private:
   static uint64_t key(uint32_t leaf, uint32_t subleaf) {

@@ -32,20 +32,9 @@ void report_refused(int32_t i);
 // (none when below 0) and knowing the answers given there.
 void settle_on(int32_t last, cpuid_answers answers);
 
-// What one processor's visit is given room for before the threads start: a
-// thread that allocates nothing needs no memory of its own (a new allocator
-// arena costs it page faults, trapped by a hypervisor). One processor's raw
-// dump is about 85 rows of 61 bytes from about as many answers.
-inline constexpr std::size_t HELD_BYTES_PER_PROCESSOR = 8192;
-inline constexpr std::size_t ANSWERS_PER_PROCESSOR = 128;
-
 // What one processor's visit left, kept until the merge.
 template <typename Value>
 struct visited {
-  visited() {
-    output.reserve(HELD_BYTES_PER_PROCESSOR);
-    answers.reserve(ANSWERS_PER_PROCESSOR);
-  }
   enum class outcome : uint8_t { none, refused, done };
   outcome result = outcome::none;
   walk_on then = walk_on::next;
