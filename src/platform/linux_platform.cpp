@@ -117,8 +117,7 @@ class linux_platform final : public platform {
     if (i < 0 || static_cast<std::size_t>(i) >= cpus_.size()) return false;
     const std::size_t cpu = cpus_[static_cast<std::size_t>(i)];
     if (cpu < CPU_SETSIZE) {
-      // On the stack: a walk's thread that allocates nothing needs no memory
-      // of its own.
+      // On the stack: a binding allocates nothing.
       cpu_set_t set;
       CPU_ZERO(&set);
       CPU_SET(cpu, &set);

@@ -5,8 +5,8 @@
 
 #include "platform/host_thread.hpp"
 
-// A POSIX thread with a small stack: a walk's thread reads registers and
-// formats a few lines.
+// A POSIX thread with a stack of 1 MiB, not the default 8: a walk's thread
+// reads registers and formats a few lines.
 namespace wafertop {
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "platform/host_thread.hpp"
 
-// A Windows thread with a small stack: a walk's thread reads registers and
-// formats a few lines.
+// A Windows thread with a stack of 1 MiB reserved: a walk's thread reads
+// registers and formats a few lines.
 namespace wafertop {
 namespace {
 
