@@ -19,12 +19,15 @@
 #include "timing.hpp"
 #include "trace.hpp"
 
-// The speed benchmark: whole-process times of wafertop's four outputs beside
-// a floor program that only repeats their CPUID instructions, bindings and
-// output bytes, and beside the tools a user would run instead; and the number
-// of CPUID executions and bindings of each output on recorded dumps.
-//   wafertop-bench [--runs=N] [--fixtures=DIR] [--traces=DIR]
-// (--traces keeps the floor's inputs: `wafertop-floor < DIR/report.trace`).
+// The speed benchmark: whole-process times of wafertop's four outputs, with
+// the walks over the processors at once (the program) and in turn
+// (wafertop-serial), beside a floor program that only repeats their CPUID
+// instructions, bindings and output bytes, the same two ways; with --peers,
+// beside the tools a user would run instead; and the number of CPUID
+// executions and bindings of each output on recorded dumps.
+//   wafertop-bench [--runs=N] [--fixtures=DIR] [--traces=DIR] [--peers] [--before=WAFERTOP]
+// (--before times an earlier build beside this one, "before --raw" and so on);
+// (--traces keeps the floor's inputs: `wafertop-floor [--parallel] < DIR/raw.trace`).
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,6 +47,8 @@ struct settings {
   int runs = 300;
   std::string fixtures = WAFERTOP_FIXTURES_DIR;
   std::string traces;  // where to keep the floor's inputs; a temporary folder when empty
+  bool peers = false;  // time the other tools too
+  std::string before;  // an earlier build of wafertop, timed beside this one
 };
 
 settings parse_settings(int argc, char** argv) {
@@ -56,8 +61,15 @@ settings parse_settings(int argc, char** argv) {
       s.fixtures = arg.substr(11);
     } else if (arg.rfind("--traces=", 0) == 0) {
       s.traces = arg.substr(9);
+    } else if (arg == "--peers") {
+      s.peers = true;
+    } else if (arg.rfind("--before=", 0) == 0) {
+      s.before = arg.substr(9);
     } else {
-      std::fprintf(stderr, "usage: %s [--runs=N] [--fixtures=DIR] [--traces=DIR]\n", argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--runs=N] [--fixtures=DIR] [--traces=DIR] [--peers] [--before=WAFERTOP]\n",
+          argv[0]);
       std::exit(2);
     }
   }
@@ -178,7 +190,7 @@ std::string floor_trace(const run_trace& t, const std::vector<int>& cpus) {
     put32(out, op.kind);
     const bool bind = op.kind == 1 || op.kind == 2;  // both name a processor
     put32(out, bind && op.a < cpus.size() ? static_cast<uint32_t>(cpus[op.a]) : op.a);
-    put32(out, op.b);
+    put32(out, op.kind == 1 ? op.a : op.b);  // a binding keeps the program's processor number
   }
   return out;
 }
@@ -218,18 +230,30 @@ struct timed {
   bool available = true;
 };
 
-std::vector<timed> commands(const host_traces& h) {
+// "wafertop --raw" and its floor visit the processors at once where a walk
+// allows it, "... in turn" one after another on one thread.
+std::vector<timed> commands(const host_traces& h, const settings& s) {
   std::vector<timed> list;
   for (std::size_t i = 0; i < MODES.size(); ++i) {
-    std::vector<std::string> argv{WAFERTOP_BIN};
-    argv.insert(argv.end(), MODES[i].options.begin(), MODES[i].options.end());
-    list.push_back({{std::string("wafertop ") + MODES[i].label, argv}, {}});
-    list.push_back(
-        {{std::string("floor of ") + MODES[i].label, {WAFERTOP_FLOOR_BIN}, h.files[i]}, {}});
+    const std::string label = MODES[i].label;
+    if (!s.before.empty()) {
+      std::vector<std::string> argv{s.before};
+      argv.insert(argv.end(), MODES[i].options.begin(), MODES[i].options.end());
+      list.push_back({{"before " + label, argv}, {}});
+    }
+    for (const char* bin : {WAFERTOP_BIN, WAFERTOP_SERIAL_BIN}) {
+      std::vector<std::string> argv{bin};
+      argv.insert(argv.end(), MODES[i].options.begin(), MODES[i].options.end());
+      const bool serial = bin == std::string(WAFERTOP_SERIAL_BIN);
+      list.push_back({{"wafertop " + label + (serial ? " in turn" : ""), argv}, {}});
+    }
+    list.push_back({{"floor of " + label, {WAFERTOP_FLOOR_BIN, "--parallel"}, h.files[i]}, {}});
+    list.push_back({{"floor of " + label + " in turn", {WAFERTOP_FLOOR_BIN}, h.files[i]}, {}});
   }
   // What the measurement costs where it runs (nothing where CPUID or the
   // system states the maximum): at most 0.25 s.
   list.push_back({{"wafertop --measure-freq", {WAFERTOP_BIN, "--measure-freq"}}, {}});
+  if (!s.peers) return list;
   const std::vector<std::pair<std::string, std::vector<std::string>>> peers = {
       {"lscpu", {"lscpu"}},
       {"cpuid -r", {"cpuid", "-r"}},
@@ -268,10 +292,10 @@ void run_all(std::vector<timed>& list, int runs, const std::string& self) {
         c.t.max_rss_kib = std::max(c.t.max_rss_kib, wafertop::bench::peak_memory_kib(self, c.cmd));
 }
 
-const timed& find(const std::vector<timed>& list, const std::string& label) {
+const timed* find(const std::vector<timed>& list, const std::string& label) {
   for (const timed& c : list)
-    if (c.cmd.label == label) return c;
-  std::abort();
+    if (c.cmd.label == label) return &c;
+  return nullptr;
 }
 
 // The first three fields of /proc/loadavg: other work on the machine slows
@@ -289,14 +313,14 @@ void print_times(const std::vector<timed>& list, int runs) {
   std::printf("Whole-process wall time, %d runs each, interleaved, output to /dev/null;\n", runs);
   std::printf("cpu: the median of the process's user + system time; peak resident memory of\n");
   std::printf("the process (largest of 3 runs); load average %s\n\n", load_average().c_str());
-  std::printf("%-22s %10s %10s %10s %10s %12s %7s\n", "command", "median ms", "mean ms", "min ms",
+  std::printf("%-30s %10s %10s %10s %10s %12s %7s\n", "command", "median ms", "mean ms", "min ms",
               "cpu ms", "max RSS KiB", "status");
   for (const timed& c : list) {
     if (!c.available) {
-      std::printf("%-22s %10s\n", c.cmd.label.c_str(), "not installed");
+      std::printf("%-30s %10s\n", c.cmd.label.c_str(), "not installed");
       continue;
     }
-    std::printf("%-22s %10.3f %10.3f %10.3f %10.3f %12ld %7d\n", c.cmd.label.c_str(), c.t.median(),
+    std::printf("%-30s %10.3f %10.3f %10.3f %10.3f %12ld %7d\n", c.cmd.label.c_str(), c.t.median(),
                 c.t.mean(), c.t.minimum(), c.t.median_cpu(), c.t.max_rss_kib, c.t.last_status);
   }
   std::printf("\n");
@@ -305,15 +329,16 @@ void print_times(const std::vector<timed>& list, int runs) {
 // Prints slow / fast as a ratio of medians and whether it meets the target.
 void ratio(const std::vector<timed>& list, const std::string& slow, const std::string& fast,
            const char* target, double bound, bool at_most) {
-  const timed& a = find(list, slow);
-  const timed& b = find(list, fast);
-  if (!a.available || !b.available) {
-    std::printf("  %-44s %8s   %s\n", (slow + " / " + fast).c_str(), "n/a", target);
+  const timed* a = find(list, slow);
+  const timed* b = find(list, fast);
+  if (a == nullptr || b == nullptr) return;  // a peer not asked for
+  if (!a->available || !b->available) {
+    std::printf("  %-56s %8s   %s\n", (slow + " / " + fast).c_str(), "n/a", target);
     return;
   }
-  const double r = a.t.median() / b.t.median();
+  const double r = a->t.median() / b->t.median();
   const bool met = at_most ? r <= bound : r >= bound;
-  std::printf("  %-44s %8.2f   %-18s %s\n", (slow + " / " + fast).c_str(), r, target,
+  std::printf("  %-56s %8.2f   %-24s %s\n", (slow + " / " + fast).c_str(), r, target,
               met ? "met" : "NOT met");
 }
 
@@ -322,18 +347,29 @@ void print_ratios(const std::vector<timed>& list) {
   ratio(list, "wafertop report", "floor of report", "target <= 1.3", 1.3, true);
   ratio(list, "wafertop --debug", "floor of --debug", "(no target)", 1e9, true);
   ratio(list, "wafertop --raw", "floor of --raw", "target <= 1.3", 1.3, true);
+  ratio(list, "wafertop --raw in turn", "floor of --raw in turn", "target <= 1.3", 1.3, true);
+  ratio(list, "wafertop --raw in turn", "wafertop --raw", "target >= 2", 2, false);
+  ratio(list, "floor of --raw in turn", "floor of --raw", "(no target)", 0, false);
+  for (const char* m : {"report", "--debug", "--json"})
+    ratio(list, std::string("wafertop ") + m, std::string("wafertop ") + m + " in turn",
+          "target <= 1 (+5% noise)", 1.05, true);
   ratio(list, "wafertop --json", "wafertop report", "target <= 1 (+5% noise)", 1.05, true);
-  const timed& measured = find(list, "wafertop --measure-freq");
-  std::printf("  %-44s %8.1f   %-18s %s\n", "wafertop --measure-freq (median ms)",
-              measured.t.median(), "target <= 250", measured.t.median() <= 250 ? "met" : "NOT met");
+  for (const char* m : {"report", "--debug", "--json"})
+    ratio(list, std::string("wafertop ") + m, std::string("before ") + m, "target <= 1 (+5% noise)",
+          1.05, true);
+  ratio(list, "before --raw", "wafertop --raw", "(no target)", 0, false);
+  const timed* measured = find(list, "wafertop --measure-freq");
+  std::printf("  %-56s %8.1f   %-24s %s\n", "wafertop --measure-freq (median ms)",
+              measured->t.median(), "target <= 250",
+              measured->t.median() <= 250 ? "met" : "NOT met");
   ratio(list, "cpuid_tool --report", "wafertop report", "target >= 3", 3, false);
   ratio(list, "lscpu", "wafertop report", "target >= 10", 10, false);
   ratio(list, "cpuid -r", "wafertop --raw", "target > 1", 1.0000001, false);
   ratio(list, "cpuid_tool --save=-", "wafertop --raw", "target > 1", 1.0000001, false);
   long rss = 0;
   for (const char* m : {"wafertop report", "wafertop --debug", "wafertop --raw", "wafertop --json"})
-    rss = std::max(rss, find(list, m).t.max_rss_kib);
-  std::printf("  %-44s %8ld   %-18s %s\n", "peak memory of wafertop (KiB)", rss, "target < 4096",
+    rss = std::max(rss, find(list, m)->t.max_rss_kib);
+  std::printf("  %-56s %8ld   %-24s %s\n", "peak memory of wafertop (KiB)", rss, "target < 4096",
               rss < 4096 ? "met" : "NOT met");
 }
 
@@ -349,7 +385,7 @@ int main(int argc, char** argv) {
   const fs::path dir = s.traces.empty() ? fs::path(dir_template) : fs::path(s.traces);
   fs::create_directories(dir);
   const host_traces h = trace_host(dir);
-  std::vector<timed> list = commands(h);
+  std::vector<timed> list = commands(h, s);
   std::printf("Load average before timing: %s\n\n", load_average().c_str());
   run_all(list, s.runs, fs::read_symlink("/proc/self/exe").string());
   print_times(list, s.runs);

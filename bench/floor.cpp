@@ -1,11 +1,15 @@
 #include <cpuid.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 // The floor of the benchmark: executes a recorded sequence of CPUID
 // instructions and processor bindings, then writes as many bytes as the
@@ -13,10 +17,18 @@
 // formatting. The sequence comes on standard input (one read):
 //   uint32 stdout bytes, uint32 stderr bytes, uint32 count,
 //   count x (uint32 kind, uint32 a, uint32 b)   kind 0: CPUID leaf a subleaf b;
-//                                               kind 1: bind to CPU a
+//                                               kind 1: bind to CPU a (the
+//                                                 program's processor b);
 //                                               kind 2: read CPU a's cpufreq
-//                                               files (driver, maximum)
+//                                                 files (driver, maximum);
+//                                               kind 4: a walk that may visit its
+//                                                 processors at once starts
 // (a measured clock, kind 3, is not repeated: the floor is of the report.)
+// With --parallel, each such walk runs as the program runs it: the bindings
+// after the mark (processors 0, 1, ... in order) and what follows each are
+// visited on up to 64 threads, each binding itself, taking the next
+// processor from a shared counter; then the calling thread binds to the last
+// processor visited. Without it the marks are ignored.
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = std::size_t{1} << 24;
@@ -65,9 +77,90 @@ uint32_t word(std::size_t index) {
   return v;
 }
 
+struct op {
+  uint32_t kind;
+  uint32_t a;
+  uint32_t b;
+};
+
+op op_at(uint32_t i) {
+  return {word(3 + 3 * std::size_t{i}), word(4 + 3 * std::size_t{i}), word(5 + 3 * std::size_t{i})};
+}
+
+void bind_to(uint32_t cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  sched_setaffinity(0, sizeof set, &set);  // the calling thread
+}
+
+uint32_t execute(const op& o) {
+  if (o.kind == 1) bind_to(o.a);
+  if (o.kind == 2) return read_cpufreq_files(o.a);
+  if (o.kind != 0) return 0;
+  uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
+  __cpuid_count(o.a, o.b, eax, ebx, ecx, edx);
+  return eax ^ ebx ^ ecx ^ edx;
+}
+
+// One processor of a walk: its binding and the instructions up to the next.
+struct visit {
+  uint32_t first;
+  uint32_t end;
+};
+
+struct walk {
+  std::vector<visit> visits;
+  std::atomic<std::size_t> next{0};
+  std::atomic<uint32_t> mix{0};
+};
+
+void* run_visits(void* arg) {
+  walk& w = *static_cast<walk*>(arg);
+  uint32_t mix = 0;
+  for (std::size_t v; (v = w.next.fetch_add(1)) < w.visits.size();)
+    for (uint32_t i = w.visits[v].first; i < w.visits[v].end; ++i)
+      mix ^= execute(op_at(i));
+  w.mix ^= mix;
+  return nullptr;
+}
+
+// The walk whose mark is at `mark`: its visits on threads. Returns the index
+// after its last instruction.
+uint32_t run_walk(uint32_t mark, uint32_t count, uint32_t& mix) {
+  walk w;
+  uint32_t i = mark + 1;
+  for (uint32_t expected = 0; i < count;) {
+    const op o = op_at(i);
+    if (o.kind != 1 || o.b != expected) break;
+    uint32_t end = i + 1;
+    while (end < count && op_at(end).kind != 1 && op_at(end).kind != 4)
+      ++end;
+    w.visits.push_back({i, end});
+    ++expected;
+    i = end;
+  }
+  if (w.visits.empty()) return i;
+  std::vector<pthread_t> threads(std::min<std::size_t>(w.visits.size(), 64));
+  std::size_t started = 0;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, std::size_t{1} << 20);
+  for (pthread_t& t : threads)
+    if (pthread_create(&t, &attr, run_visits, &w) == 0) ++started;
+  pthread_attr_destroy(&attr);
+  if (started == 0) run_visits(&w);
+  for (std::size_t t = 0; t < started; ++t)
+    pthread_join(threads[t], nullptr);
+  bind_to(op_at(w.visits.back().first).a);
+  mix ^= w.mix;
+  return i;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool parallel = argc > 1 && std::strcmp(argv[1], "--parallel") == 0;
   const std::size_t got = read_all(STDIN_FILENO, buffer, BUFFER_SIZE);
   if (got < 12) return 2;
   const uint32_t out_bytes = word(0);
@@ -75,21 +168,13 @@ int main() {
   const uint32_t count = word(2);
   if (12 + std::size_t{count} * 12 > got) return 2;
   uint32_t mix = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t kind = word(3 + 3 * std::size_t{i});
-    const uint32_t a = word(4 + 3 * std::size_t{i});
-    const uint32_t b = word(5 + 3 * std::size_t{i});
-    if (kind == 0) {
-      uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
-      __cpuid_count(a, b, eax, ebx, ecx, edx);
-      mix ^= eax ^ ebx ^ ecx ^ edx;
-    } else if (kind == 2) {
-      mix ^= read_cpufreq_files(a);
-    } else if (kind == 1) {
-      cpu_set_t set;
-      CPU_ZERO(&set);
-      CPU_SET(a, &set);
-      sched_setaffinity(0, sizeof set, &set);
+  for (uint32_t i = 0; i < count;) {
+    const op o = op_at(i);
+    if (o.kind == 4 && parallel) {
+      i = run_walk(i, count, mix);
+    } else {
+      mix ^= execute(o);
+      ++i;
     }
   }
   // The bytes themselves do not matter; the buffer past the trace is zeros.

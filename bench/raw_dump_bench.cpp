@@ -1,6 +1,7 @@
 // Times the raw dump per processor block: on a replayed system of 1024
-// logical processors (bench/synthetic.hpp) and on this machine, which the dump
-// binds to every processor in turn. Output goes to a counting sink.
+// logical processors (bench/synthetic.hpp), visited in turn, and on this
+// machine, whose processors the dump visits at once on threads bound to each.
+// Output goes to a counting sink.
 #include <chrono>
 #include <cstdint>
 #include <memory>

@@ -29,6 +29,13 @@ class recording_platform final : public platform {
     if (bound) current_ = i;
     return bound;
   }
+  // The run visits processors in turn, so that its instructions are recorded in
+  // order; each walk that would visit them at once where the machine allows it
+  // is marked.
+  bool supports_parallel_walk() override {
+    if (inner_->supports_parallel_walk()) trace_.ops.push_back({4, 0, 0, current_});
+    return false;
+  }
   std::optional<uint32_t> os_max_frequency_khz(int32_t i) override {
     trace_.ops.push_back({2, static_cast<uint32_t>(i), 0, current_});
     return inner_->os_max_frequency_khz(i);

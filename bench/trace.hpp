@@ -16,7 +16,8 @@ namespace wafertop::bench {
 struct machine_op {
   // 0: CPUID (a = leaf, b = subleaf); 1: bind to processor a; 2: the operating
   // system's maximum frequency of processor a (its files read); 3: a clock
-  // measured on processor a
+  // measured on processor a; 4: a walk that visits its processors at once
+  // where the machine allows it starts
   uint32_t kind = 0;
   uint32_t a = 0;
   uint32_t b = 0;

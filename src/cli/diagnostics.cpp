@@ -32,6 +32,7 @@ void emit(const char* prefix, const char* fmt, va_list args) {
 
 [[noreturn]] void allocation_failed() {
   const int saved = errno != 0 ? errno : ENOMEM;
+  stop_holding_output();
   report_error("malloc failed: %s", std::strerror(saved));
   std::exit(finish_output(1));
 }

@@ -102,6 +102,8 @@ class fd_sink final : public stream_sink {
 fd_sink default_sink;
 stream_sink* active_sink = &default_sink;
 std::string out_buffer;
+// Set on a thread whose output a walk over the processors holds back.
+thread_local held_output* holder = nullptr;
 
 }  // namespace
 
@@ -129,6 +131,10 @@ std::string format_text(const char* fmt, ...) {
 }
 
 void out_write(std::string_view bytes) {
+  if (holder != nullptr) {
+    holder->out(bytes);
+    return;
+  }
   out_buffer.append(bytes);
   if (out_buffer.size() >= FLUSH_THRESHOLD) flush_stdout();
 }
@@ -141,12 +147,16 @@ void out_printf(const char* fmt, ...) {
 }
 
 void flush_stdout() {
-  if (out_buffer.empty()) return;
+  if (holder != nullptr || out_buffer.empty()) return;
   active_sink->write_out(out_buffer);
   out_buffer.clear();
 }
 
 void err_write(std::string_view bytes) {
+  if (holder != nullptr) {
+    holder->err(bytes);
+    return;
+  }
   flush_stdout();
   active_sink->write_err(bytes);
 }
@@ -160,6 +170,30 @@ stream_sink* set_stream_sink(stream_sink* sink) {
   stream_sink* previous = active_sink;
   active_sink = sink != nullptr ? sink : &default_sink;
   return previous == &default_sink ? nullptr : previous;
+}
+
+void held_output::release() {
+  std::size_t written = 0;
+  for (const auto& [at, text] : err_) {
+    out_write(std::string_view(out_).substr(written, at - written));
+    written = at;
+    err_write(text);
+  }
+  out_write(std::string_view(out_).substr(written));
+  out_.clear();
+  err_.clear();
+}
+
+holding_output::holding_output(held_output& held) : previous_(holder) {
+  holder = &held;
+}
+
+holding_output::~holding_output() {
+  holder = previous_;
+}
+
+void stop_holding_output() {
+  holder = nullptr;
 }
 
 }  // namespace wafertop

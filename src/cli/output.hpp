@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The program's two output streams. Standard output is collected in one buffer
 // and written in large blocks; every diagnostic line on standard error first
@@ -35,5 +37,38 @@ void err_write(std::string_view bytes);
 
 // Replaces the sink; returns the previous one. nullptr restores the file descriptors.
 stream_sink* set_stream_sink(stream_sink* sink);
+
+// What one thread wrote on both streams while it was held back, in the order
+// it was written.
+class held_output {
+ public:
+  void out(std::string_view bytes) { out_.append(bytes); }
+  void err(std::string_view bytes) { err_.emplace_back(out_.size(), bytes); }
+  // Writes it all as it would have been written then: each diagnostic after
+  // the standard output that came before it. Leaves it empty.
+  void release();
+
+ private:
+  std::string out_;
+  // Each diagnostic with the length standard output had reached before it.
+  std::vector<std::pair<std::size_t, std::string>> err_;
+};
+
+// While it lives, what the calling thread writes on either stream goes into
+// `held` instead; other threads write as before.
+class holding_output {
+ public:
+  explicit holding_output(held_output& held);
+  ~holding_output();
+  holding_output(const holding_output&) = delete;
+  holding_output& operator=(const holding_output&) = delete;
+
+ private:
+  held_output* previous_;
+};
+
+// Ends holding on the calling thread, for a message that must reach the
+// stream now (the program is about to end).
+void stop_holding_output();
 
 }  // namespace wafertop

@@ -10,6 +10,7 @@
 
 #include "platform/clock_measurement.hpp"
 #include "platform/cpu_list.hpp"
+#include "platform/host_thread.hpp"
 #include "platform/linux_cpufreq.hpp"
 #include "platform/platform.hpp"
 #include "platform/smt_state.hpp"
@@ -17,7 +18,7 @@
 
 // The hardware platform on Linux: the cpuid instruction, the CPUs of the
 // process's affinity mask at start-up, TIOCGWINSZ and isatty on standard output,
-// the cpufreq files for the maximum clock.
+// the cpufreq files for the maximum clock, POSIX threads for the walk.
 namespace wafertop {
 namespace {
 
@@ -111,13 +112,27 @@ class linux_platform final : public platform {
 
   bool smt_switched_off() override { return smt_active_off(); }
 
+  // sched_setaffinity with pid 0 moves the calling thread only.
   bool bind_to_processor(int32_t i) override {
     if (i < 0 || static_cast<std::size_t>(i) >= cpus_.size()) return false;
     const std::size_t cpu = cpus_[static_cast<std::size_t>(i)];
+    if (cpu < CPU_SETSIZE) {
+      // On the stack: a binding allocates nothing.
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      CPU_SET(cpu, &set);
+      return sched_setaffinity(0, sizeof set, &set) == 0;
+    }
     cpu_set set(cpu + 1);
     if (!set.valid()) return false;
     set.add(cpu);
     return sched_setaffinity(0, set.bytes(), set.get()) == 0;
+  }
+
+  bool supports_parallel_walk() override { return true; }
+
+  std::unique_ptr<joined_thread> start_thread(std::function<void()> work) override {
+    return start_host_thread(std::move(work));
   }
 
   std::optional<terminal_size> get_terminal_size() override {

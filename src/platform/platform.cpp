@@ -18,6 +18,9 @@ cpuid_answers& answers() {
   return instance;
 }
 
+// A plain pointer: nothing to construct or destroy per thread.
+thread_local cpuid_answers* thread_answers = nullptr;
+
 }  // namespace
 
 namespace {
@@ -47,7 +50,15 @@ void cpuid_answers::keep(uint32_t leaf, uint32_t subleaf, const cpuid_regs& regs
 }
 
 cpuid_answers& current_cpuid_answers() {
-  return answers();
+  return thread_answers != nullptr ? *thread_answers : answers();
+}
+
+cpuid_answers_scope::cpuid_answers_scope(cpuid_answers& answers) : previous_(thread_answers) {
+  thread_answers = &answers;
+}
+
+cpuid_answers_scope::~cpuid_answers_scope() {
+  thread_answers = previous_;
 }
 
 platform& current_platform() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -17,6 +18,13 @@ struct cpuid_regs {
   uint32_t ecx = 0;
   uint32_t edx = 0;
   friend bool operator==(const cpuid_regs&, const cpuid_regs&) = default;
+};
+
+// A thread started for the walk over the processors; destroying it waits for
+// the thread to end.
+class joined_thread {
+ public:
+  virtual ~joined_thread() = default;
 };
 
 struct terminal_size {
@@ -39,8 +47,17 @@ class platform {
   // leaving one logical processor of each core online while CPUID still
   // describes the cores' threads; false when that is not known.
   virtual bool smt_switched_off() = 0;
-  // Restricts the process to processor i; false when refused or out of range.
+  // Restricts the calling thread to processor i (the whole process while it
+  // has only that thread); false when refused or out of range.
   virtual bool bind_to_processor(int32_t i) = 0;
+  // Whether several threads may each bind themselves and execute CPUID at the
+  // same time, each on its own processor: the binding moves the calling thread
+  // only, and every call here may come from any thread.
+  virtual bool supports_parallel_walk() { return false; }
+  // Starts a thread that runs `work`; nothing when no thread can be started.
+  virtual std::unique_ptr<joined_thread> start_thread(std::function<void()> /*work*/) {
+    return nullptr;
+  }
   // The visible size of the terminal on standard output, if it can be read.
   virtual std::optional<terminal_size> get_terminal_size() = 0;
   // Switches escape-sequence processing on where that is needed and says whether
@@ -66,8 +83,8 @@ platform& current_platform();
 void install_platform(std::unique_ptr<platform> p);
 
 // CPUID answers the same inputs the same way on one logical processor, so the
-// answers already given are kept until the process moves: emptied when a
-// platform is installed and whenever the process is bound to a processor.
+// answers already given are kept until the thread moves: emptied when a
+// platform is installed and whenever the thread is bound to a processor.
 class cpuid_answers {
  public:
   const cpuid_regs* find(uint32_t leaf, uint32_t subleaf) const;
@@ -83,7 +100,21 @@ class cpuid_answers {
   // answer, and the capacity is kept from one processor to the next.
   std::vector<std::pair<uint64_t, cpuid_regs>> answers_;
 };
+// The calling thread's answers: the process's own, or those a walk's thread
+// keeps for the processor it visits.
 cpuid_answers& current_cpuid_answers();
+
+// While it lives, the calling thread's answers are `answers`.
+class cpuid_answers_scope {
+ public:
+  explicit cpuid_answers_scope(cpuid_answers& answers);
+  ~cpuid_answers_scope();
+  cpuid_answers_scope(const cpuid_answers_scope&) = delete;
+  cpuid_answers_scope& operator=(const cpuid_answers_scope&) = delete;
+
+ private:
+  cpuid_answers* previous_;
+};
 
 // Makes the machine this program runs on the platform (Linux or Windows build).
 std::unique_ptr<platform> make_host_platform();

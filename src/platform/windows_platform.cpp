@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "platform/clock_measurement.hpp"
+#include "platform/host_thread.hpp"
 #include "platform/platform.hpp"
 #include "platform/processor_groups.hpp"
 #include "platform/x86_cpuid.hpp"
 
 // The hardware platform on Windows: the cpuid instruction, the logical
 // processors of every processor group, SetThreadGroupAffinity for the binding,
-// and the console of standard output.
+// threads for the walk over the processors, and the console of standard output.
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
 #define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004  // older SDK headers lack it
 #endif
@@ -133,8 +134,8 @@ class windows_platform final : public platform {
   // Windows has no switch of its own for this that a program can read.
   bool smt_switched_off() override { return false; }
 
-  // Only the current thread is moved: the program runs on this one thread, and
-  // a thread, unlike a process, can be moved to another group. Its first
+  // Only the calling thread is moved: a thread, unlike a process, can be moved
+  // to another group, and the walk's threads each bind themselves. Its first
   // affinity is not restored: it ends with the process, and no other program
   // can see a thread's affinity.
   bool bind_to_processor(int32_t i) override {
@@ -146,6 +147,13 @@ class windows_platform final : public platform {
     target.Mask = mask;
     target.Group = p.group;
     return SetThreadGroupAffinity(GetCurrentThread(), &target, nullptr) != 0;
+  }
+
+  // A binding of the process's mask moves every thread at once.
+  bool supports_parallel_walk() override { return !process_mask_binding_; }
+
+  std::unique_ptr<joined_thread> start_thread(std::function<void()> work) override {
+    return start_host_thread(std::move(work));
   }
 
   // The visible window, not the whole screen buffer.

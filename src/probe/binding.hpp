@@ -4,8 +4,8 @@
 
 namespace wafertop {
 
-// Restricts the process to logical processor i (0 .. logical_total - 1); the
-// next CPUID runs there. Nothing restores the previous affinity. The program
+// Restricts the calling thread to logical processor i (0 .. logical_total - 1);
+// its next CPUID runs there. Nothing restores the previous affinity. The program
 // binds only through the walk over the processors (processor_walk.hpp).
 bool bind_to_processor(int32_t i);
 

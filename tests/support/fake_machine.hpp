@@ -29,6 +29,8 @@ class fake_machine {
   fake_machine& brand(std::string_view text);
 
   table_platform_options& options() { return options_; }
+  // The processors' tables as built so far.
+  const std::vector<cpuid_table>& tables() const { return cpus_; }
 
   // Installs a copy as the current platform and returns it (valid until the next
   // install).
