@@ -6,7 +6,8 @@ namespace wafertop {
 
 // Restricts the calling thread to logical processor i (0 .. logical_total - 1);
 // its next CPUID runs there. Nothing restores the previous affinity. The program
-// binds only through the walk over the processors (processor_walk.hpp).
+// binds through the walk over the processors (processor_walk.hpp), and for a
+// clock measurement to the one processor measured (max_frequency.cpp).
 bool bind_to_processor(int32_t i);
 
 // Logical processors the process may use.

@@ -4,6 +4,7 @@
 #include "probe/probe_cpu.hpp"
 
 #include "cli/diagnostics.hpp"
+#include "cli/output.hpp"
 #include "probe/binding.hpp"
 #include "probe/caches.hpp"
 #include "probe/cpuid.hpp"
@@ -134,11 +135,38 @@ std::optional<cpu_record> probe_identity(vendor_rule rule) {
   return cpu;
 }
 
+namespace {
+
+// The frequency record of the whole probe, which measures one processor of
+// each core type; nothing when the probe cannot count the core types. Its
+// diagnostics are the report's, not the dump's: they are dropped.
+std::optional<frequency_record> frequency_of_core_types(const probe_options& options) {
+  held_output dropped;
+  std::optional<cpu_record> whole;
+  {
+    holding_output quiet(dropped);
+    whole = probe_cpu(options);
+  }
+  if (!whole || whole->topology.core_types.empty()) return std::nullopt;
+  return std::move(whole->frequency);
+}
+
+}  // namespace
+
 std::optional<cpu_record> probe_for_dump(const probe_options& options) {
   std::optional<cpu_record> cpu = probe_identity(vendor_rule::any);
   if (!cpu || !options.measure_frequency) return cpu;
-  // The dump counts no core types: the clock is measured once, where the
-  // report would measure a processor with one kind of core.
+  // A processor that mixes core types is measured on one processor of each
+  // type, as the report measures it, where the whole probe can tell them.
+  if (cpu->hybrid) {
+    std::optional<frequency_record> by_type = frequency_of_core_types(options);
+    if (by_type) {
+      cpu->frequency = std::move(*by_type);
+      return cpu;
+    }
+  }
+  // Otherwise the clock is measured once, where the report measures a
+  // processor with one kind of core.
   cpu->frequency = probe_frequency(*cpu);
   settle_max_frequency(options, cpu->topology, cpu->frequency);
   return cpu;

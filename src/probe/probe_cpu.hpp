@@ -22,9 +22,10 @@ std::optional<cpu_record> probe_identity(vendor_rule rule);
 
 // What the raw dump needs: probe_identity for any vendor, and with
 // `options.measure_frequency` the maximum frequency's sources as the report
-// settles them on a processor with one kind of core, so that a clock measured
-// where no other source gives one goes into the dump. No cache or topology
-// probe runs.
+// settles them, so that a clock measured where no other source gives one goes
+// into the dump. Only then, and only on a processor that mixes core types
+// (measured once per type), do the cache and topology probes run, silently;
+// where they fail the clock is measured once, as on cores all alike.
 std::optional<cpu_record> probe_for_dump(const probe_options& options);
 
 // Builds the record: probe_identity for a known vendor, then the

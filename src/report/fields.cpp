@@ -125,7 +125,7 @@ std::string get_str_max_frequency(std::optional<int64_t> mhz, frequency_source s
   if (!mhz) return STRING_UNKNOWN;
   const auto f = static_cast<int32_t>(*mhz);
   const char* note = source == FREQUENCY_MEASURED ? " (measured)" : "";
-  // Single precision, as the frequency has always been shown.
+  // Divided in single precision, so the GHz text rounds as a float does.
   if (f >= 1000)
     return format_text("%.3f GHz%s", static_cast<double>(static_cast<float>(f) / 1000.0f), note);
   return format_text("%d MHz%s", f, note);

@@ -100,6 +100,13 @@ TEST(RawRoundTrip, ClockLinesComeBack) {
        {"--measure-freq"},
        {"CPU 0:\n", "  measured frequency: 3622 MHz\nCPU 1:\n"},
        0},
+      // One processor of each core type is measured: the first P-core and the
+      // first E-core.
+      {"intel-hybrid-2p4e-measured.dump",
+       {"--measure-freq"},
+       {"CPU 0:\n", "  measured frequency: 4010 MHz\nCPU 1:\n", "CPU 4:\n",
+        "  measured frequency: 4050 MHz\nCPU 5:\n"},
+       0},
       {"intel-hybrid-2p4e-osfreq.dump",
        {"-v"},
        {"  os max frequency: 5100000 kHz\nCPU 1:\n", "  os max frequency: 3900000 kHz\n"},
