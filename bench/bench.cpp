@@ -364,8 +364,8 @@ void print_ratios(const std::vector<timed>& list) {
               measured->t.median() <= 250 ? "met" : "NOT met");
   ratio(list, "cpuid_tool --report", "wafertop report", "target >= 3", 3, false);
   ratio(list, "lscpu", "wafertop report", "target >= 10", 10, false);
-  ratio(list, "cpuid -r", "wafertop --raw", "target > 1", 1.0000001, false);
-  ratio(list, "cpuid_tool --save=-", "wafertop --raw", "target > 1", 1.0000001, false);
+  ratio(list, "cpuid -r", "wafertop --raw", "target >= 3", 3, false);
+  ratio(list, "cpuid_tool --save=-", "wafertop --raw", "target >= 2", 2, false);
   long rss = 0;
   for (const char* m : {"wafertop report", "wafertop --debug", "wafertop --raw", "wafertop --json"})
     rss = std::max(rss, find(list, m)->t.max_rss_kib);

@@ -26,9 +26,12 @@
 // (a measured clock, kind 3, is not repeated: the floor is of the report.)
 // With --parallel, each such walk runs as the program runs it: the bindings
 // after the mark (processors 0, 1, ... in order) and what follows each are
-// visited on up to 64 threads, each binding itself, taking the next
-// processor from a shared counter; then the calling thread binds to the last
-// processor visited. Without it the marks are ignored.
+// visited on up to 64 threads, thread t started on the processor of visit t
+// (placed there before it first runs), visiting it first (its binding moves
+// nothing) and then taking the next visit from a shared counter, each binding
+// itself; the calling thread makes the visits of threads that could not
+// start, then binds to the last processor visited. Without it the marks are
+// ignored.
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = std::size_t{1} << 24;
@@ -115,14 +118,44 @@ struct walk {
   std::atomic<uint32_t> mix{0};
 };
 
-void* run_visits(void* arg) {
-  walk& w = *static_cast<walk*>(arg);
+struct thread_start {
+  walk* w;
+  std::size_t first;
+};
+
+void run_visits(walk& w, std::size_t first) {
   uint32_t mix = 0;
-  for (std::size_t v; (v = w.next.fetch_add(1)) < w.visits.size();)
+  for (std::size_t v = first; v < w.visits.size(); v = w.next.fetch_add(1))
     for (uint32_t i = w.visits[v].first; i < w.visits[v].end; ++i)
       mix ^= execute(op_at(i));
   w.mix ^= mix;
+}
+
+void* run_thread(void* arg) {
+  const thread_start& s = *static_cast<thread_start*>(arg);
+  run_visits(*s.w, s.first);
   return nullptr;
+}
+
+// Starts a thread placed on `cpu`, or where the system puts it when that is
+// refused.
+bool start_on(pthread_t& thread, uint32_t cpu, thread_start& start) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, std::size_t{1} << 20);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  bool started = pthread_attr_setaffinity_np(&attr, sizeof set, &set) == 0 &&
+                 pthread_create(&thread, &attr, run_thread, &start) == 0;
+  pthread_attr_destroy(&attr);
+  if (!started) {
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, std::size_t{1} << 20);
+    started = pthread_create(&thread, &attr, run_thread, &start) == 0;
+    pthread_attr_destroy(&attr);
+  }
+  return started;
 }
 
 // The walk whose mark is at `mark`: its visits on threads. Returns the index
@@ -141,17 +174,20 @@ uint32_t run_walk(uint32_t mark, uint32_t count, uint32_t& mix) {
     i = end;
   }
   if (w.visits.empty()) return i;
-  std::vector<pthread_t> threads(std::min<std::size_t>(w.visits.size(), 64));
+  const std::size_t threads = std::min<std::size_t>(w.visits.size(), 64);
+  w.next = threads;
+  std::vector<pthread_t> pool(threads);
+  std::vector<thread_start> starts(threads);
   std::size_t started = 0;
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, std::size_t{1} << 20);
-  for (pthread_t& t : threads)
-    if (pthread_create(&t, &attr, run_visits, &w) == 0) ++started;
-  pthread_attr_destroy(&attr);
-  if (started == 0) run_visits(&w);
+  while (started < threads) {
+    starts[started] = {&w, started};
+    if (!start_on(pool[started], op_at(w.visits[started].first).a, starts[started])) break;
+    ++started;
+  }
+  for (std::size_t t = started; t < threads; ++t)
+    run_visits(w, t);
   for (std::size_t t = 0; t < started; ++t)
-    pthread_join(threads[t], nullptr);
+    pthread_join(pool[t], nullptr);
   bind_to(op_at(w.visits.back().first).a);
   mix ^= w.mix;
   return i;

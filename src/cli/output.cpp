@@ -139,10 +139,22 @@ void out_write(std::string_view bytes) {
   if (out_buffer.size() >= FLUSH_THRESHOLD) flush_stdout();
 }
 
+// A line that fits on the stack is formatted there and goes to the buffer
+// without a string of its own: the raw dump writes thousands, and the walk's
+// threads share one allocator.
 void out_printf(const char* fmt, ...) {
+  char small[512];
   va_list args;
   va_start(args, fmt);
-  out_write(vformat_text(fmt, args));
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(small, sizeof small, fmt, copy);
+  va_end(copy);
+  if (n >= 0 && static_cast<std::size_t>(n) < sizeof small) {
+    out_write(std::string_view(small, static_cast<std::size_t>(n)));
+  } else if (n >= 0) {
+    out_write(vformat_text(fmt, args));
+  }
   va_end(args);
 }
 

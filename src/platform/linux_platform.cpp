@@ -11,6 +11,7 @@
 #include "platform/clock_measurement.hpp"
 #include "platform/cpu_list.hpp"
 #include "platform/host_thread.hpp"
+#include "platform/linux_cpu_set.hpp"
 #include "platform/linux_cpufreq.hpp"
 #include "platform/platform.hpp"
 #include "platform/smt_state.hpp"
@@ -21,29 +22,6 @@
 // the cpufreq files for the maximum clock, POSIX threads for the walk.
 namespace wafertop {
 namespace {
-
-// A CPU set sized at run time, so machines with more than CPU_SETSIZE CPUs work.
-class cpu_set {
- public:
-  explicit cpu_set(std::size_t count) : set_(CPU_ALLOC(count)), bytes_(CPU_ALLOC_SIZE(count)) {
-    if (set_ != nullptr) CPU_ZERO_S(bytes_, set_);
-  }
-  ~cpu_set() {
-    if (set_ != nullptr) CPU_FREE(set_);
-  }
-  cpu_set(const cpu_set&) = delete;
-  cpu_set& operator=(const cpu_set&) = delete;
-
-  bool valid() const { return set_ != nullptr; }
-  std::size_t bytes() const { return bytes_; }
-  cpu_set_t* get() { return set_; }
-  bool has(std::size_t cpu) const { return CPU_ISSET_S(cpu, bytes_, set_) != 0; }
-  void add(std::size_t cpu) { CPU_SET_S(cpu, bytes_, set_); }
-
- private:
-  cpu_set_t* set_;
-  std::size_t bytes_;
-};
 
 // The CPU ids the process may run on, in increasing order.
 std::vector<std::size_t> affinity_cpus() {
@@ -115,24 +93,19 @@ class linux_platform final : public platform {
   // sched_setaffinity with pid 0 moves the calling thread only.
   bool bind_to_processor(int32_t i) override {
     if (i < 0 || static_cast<std::size_t>(i) >= cpus_.size()) return false;
-    const std::size_t cpu = cpus_[static_cast<std::size_t>(i)];
-    if (cpu < CPU_SETSIZE) {
-      // On the stack: a binding allocates nothing.
-      cpu_set_t set;
-      CPU_ZERO(&set);
-      CPU_SET(cpu, &set);
-      return sched_setaffinity(0, sizeof set, &set) == 0;
-    }
-    cpu_set set(cpu + 1);
-    if (!set.valid()) return false;
-    set.add(cpu);
-    return sched_setaffinity(0, set.bytes(), set.get()) == 0;
+    return with_one_cpu(cpus_[static_cast<std::size_t>(i)],
+                        [](std::size_t bytes, const cpu_set_t* set) {
+                          return sched_setaffinity(0, bytes, set) == 0;
+                        });
   }
 
   bool supports_parallel_walk() override { return true; }
 
-  std::unique_ptr<joined_thread> start_thread(std::function<void()> work) override {
-    return start_host_thread(std::move(work));
+  std::unique_ptr<joined_thread> start_thread(std::function<void()> work, int32_t i) override {
+    std::optional<host_processor> on;
+    if (i >= 0 && static_cast<std::size_t>(i) < cpus_.size())
+      on = host_processor{0, cpus_[static_cast<std::size_t>(i)]};
+    return start_host_thread(std::move(work), on);
   }
 
   std::optional<terminal_size> get_terminal_size() override {

@@ -54,8 +54,11 @@ class platform {
   // same time, each on its own processor: the binding moves the calling thread
   // only, and every call here may come from any thread.
   virtual bool supports_parallel_walk() { return false; }
-  // Starts a thread that runs `work`; nothing when no thread can be started.
-  virtual std::unique_ptr<joined_thread> start_thread(std::function<void()> /*work*/) {
+  // Starts a thread that runs `work`, placed on processor i (numbered as for
+  // bind_to_processor) from its start where the system allows, so that its
+  // first binding there moves nothing; nothing when no thread can be started.
+  virtual std::unique_ptr<joined_thread> start_thread(std::function<void()> /*work*/,
+                                                      int32_t /*i*/) {
     return nullptr;
   }
   // The visible size of the terminal on standard output, if it can be read.

@@ -152,8 +152,13 @@ class windows_platform final : public platform {
   // A binding of the process's mask moves every thread at once.
   bool supports_parallel_walk() override { return !process_mask_binding_; }
 
-  std::unique_ptr<joined_thread> start_thread(std::function<void()> work) override {
-    return start_host_thread(std::move(work));
+  std::unique_ptr<joined_thread> start_thread(std::function<void()> work, int32_t i) override {
+    std::optional<host_processor> on;
+    if (i >= 0 && static_cast<std::size_t>(i) < numbering_.reachable.size()) {
+      const group_processor p = numbering_.reachable[static_cast<std::size_t>(i)];
+      on = host_processor{p.group, p.bit};
+    }
+    return start_host_thread(std::move(work), on);
   }
 
   // The visible window, not the whole screen buffer.

@@ -1,19 +1,17 @@
 #include "probe/parallel_walk.hpp"
 
-#include <memory>
-
 namespace wafertop::walk_detail {
 
-bool run_on_threads(int32_t threads, const std::function<void()>& work) {
-  std::vector<std::unique_ptr<joined_thread>> pool;
+thread_pool start_threads(int32_t threads, const std::function<void(int32_t)>& work) {
+  thread_pool pool;
   pool.reserve(static_cast<std::size_t>(threads));
   for (int32_t t = 0; t < threads; ++t) {
-    std::unique_ptr<joined_thread> thread = current_platform().start_thread(work);
-    // The threads started take every processor between them.
+    std::unique_ptr<joined_thread> thread =
+        current_platform().start_thread([&work, t] { work(t); }, t);
     if (!thread) break;
     pool.push_back(std::move(thread));
   }
-  return !pool.empty();  // each handle waits for its thread as it goes
+  return pool;
 }
 
 void settle_on(int32_t last, cpuid_answers answers) {

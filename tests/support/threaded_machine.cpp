@@ -33,14 +33,20 @@ cpuid_regs threaded_platform::cpuid(uint32_t leaf, uint32_t subleaf) {
 bool threaded_platform::bind_to_processor(int32_t i) {
   if (i < 0 || i >= logical_processor_count() || options_.refused_bindings.count(i) != 0)
     return false;
+  if (bound_to >= 0 && bound_to != i) ++moves_;
   bound_to = i;
   return true;
 }
 
-std::unique_ptr<joined_thread> threaded_platform::start_thread(std::function<void()> work) {
+std::unique_ptr<joined_thread> threaded_platform::start_thread(std::function<void()> work,
+                                                               int32_t i) {
   const int32_t request = thread_requests_++;
   if (options_.threads_fail_from && request >= *options_.threads_fail_from) return nullptr;
-  std::unique_ptr<joined_thread> thread = start_host_thread(std::move(work));
+  const int32_t placed = i >= 0 && i < logical_processor_count() ? i : -1;
+  std::unique_ptr<joined_thread> thread = start_host_thread([work = std::move(work), placed] {
+    bound_to = placed;
+    work();
+  });
   if (thread) ++threads_started_;
   return thread;
 }

@@ -14,7 +14,8 @@
 
 // A recorded machine that lets several threads bind themselves and execute
 // CPUID at once, each on its own processor, so the walk over the processors
-// visits them on threads. Thread creation can be made to fail.
+// visits them on threads. A thread started for processor i starts there, as a
+// host thread placed on its processor. Thread creation can be made to fail.
 namespace wafertop::test {
 
 struct threaded_options {
@@ -33,7 +34,7 @@ class threaded_platform final : public platform {
   bool smt_switched_off() override { return false; }
   bool bind_to_processor(int32_t i) override;
   bool supports_parallel_walk() override { return true; }
-  std::unique_ptr<joined_thread> start_thread(std::function<void()> work) override;
+  std::unique_ptr<joined_thread> start_thread(std::function<void()> work, int32_t i) override;
   std::optional<terminal_size> get_terminal_size() override { return std::nullopt; }
   bool enable_escape_processing() override { return false; }
   std::optional<uint32_t> os_max_frequency_khz(int32_t i) override;
@@ -43,6 +44,8 @@ class threaded_platform final : public platform {
   // CPUID instructions executed on processor i.
   uint64_t cpuid_count_on(int32_t i) const;
   int32_t threads_started() const { return threads_started_; }
+  // Bindings that moved a thread from one processor to another.
+  int32_t moves() const { return moves_; }
   // The processor the calling thread is bound to; -1 before its first binding.
   static int32_t current_processor();
   // The threads that executed CPUID, the one that created the platform included.
@@ -55,6 +58,7 @@ class threaded_platform final : public platform {
   std::vector<std::atomic<uint64_t>> per_processor_;
   std::atomic<int32_t> threads_started_{0};
   std::atomic<int32_t> thread_requests_{0};
+  std::atomic<int32_t> moves_{0};
   mutable std::mutex mutex_;
   std::set<std::thread::id> threads_;
 };

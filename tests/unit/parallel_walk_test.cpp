@@ -24,9 +24,9 @@ namespace {
 
 constexpr int32_t N = 4;
 
-test::fake_machine numbered_machine() {
-  test::fake_machine m(N);
-  for (uint32_t i = 0; i < N; ++i)
+test::fake_machine numbered_machine(int32_t n = N) {
+  test::fake_machine m(static_cast<std::size_t>(n));
+  for (uint32_t i = 0; i < static_cast<uint32_t>(n); ++i)
     m.on(i, 1, 0, {0x10 + i, 0, 0, 0});
   return m;
 }
@@ -93,6 +93,8 @@ TEST(ParallelWalk, ProcessorsFinishingInReverseMergeInProcessorOrder) {
                                              [&](int32_t i) { turns.finished(i); });
   EXPECT_EQ(turns.order(), (std::vector<int32_t>{3, 2, 1, 0}));
   EXPECT_EQ(p.threads_started(), N);
+  // Each thread starts on the processor it visits: no binding moves one.
+  EXPECT_EQ(p.moves(), 0);
   EXPECT_EQ(parallel.values, serial.values);
   EXPECT_EQ(parallel.text, serial.text);
   EXPECT_NE(serial.text.find("CPU 1: 0x11\n[WARNING]: processor 1 says 0x11\nend of CPU 1"),
@@ -150,20 +152,39 @@ TEST(ParallelWalk, StepThatStopsDropsTheProcessorsAfterIt) {
   EXPECT_EQ(test::threaded_platform::current_processor(), 1);
 }
 
+TEST(ParallelWalk, ProcessorsBeyondThePoolAreTakenInTurnByTheThreads) {
+  constexpr int32_t many = 70;  // more than the walk starts threads for
+  numbered_machine(many).install();
+  const auto values = [] {
+    return walk_processors(many, [](int32_t) { return processor_step{cpuid_query(1, 0).eax}; });
+  };
+  const auto serial = values();
+  test::threaded_platform& p = test::install_threaded(numbered_machine(many).tables());
+  EXPECT_EQ(values(), serial);
+  EXPECT_EQ(p.threads_started(), 64);
+  // Each thread's first processor is its own; each further one is a move.
+  EXPECT_EQ(p.moves(), many - 64);
+  for (int32_t i = 0; i < many; ++i)
+    EXPECT_EQ(p.cpuid_count_on(i), 1u) << i;
+  EXPECT_EQ(test::threaded_platform::current_processor(), many - 1);
+}
+
 TEST(ParallelWalk, ThreadsThatCannotStartLeaveTheSerialResult) {
   const walk_run serial = serial_walk();
   struct row {
     int32_t fail_from;
     int32_t started;
+    std::size_t seen;  // threads that executed CPUID
   };
-  // Without a thread the caller visits every processor; with one, that one does.
-  for (const row r : {row{0, 0}, row{1, 1}}) {
+  // Without a thread the caller walks in turn; otherwise it visits the
+  // processors of the threads that did not start.
+  for (const row r : {row{0, 0, 1}, row{1, 1, 2}, row{3, 3, 4}}) {
     SCOPED_TRACE(r.fail_from);
     test::threaded_platform& p = test::install_threaded(
         numbered_machine().tables(), {.refused_bindings = {}, .threads_fail_from = r.fail_from});
     const walk_run run = walk_with_output([](int32_t) {}, [](int32_t) {});
     EXPECT_EQ(p.threads_started(), r.started);
-    EXPECT_EQ(p.threads_seen(), 1u);
+    EXPECT_EQ(p.threads_seen(), r.seen);
     EXPECT_EQ(run.values, serial.values);
     EXPECT_EQ(run.text, serial.text);
   }
