@@ -233,12 +233,4 @@ std::string_view core_type_label(core_type type) {
   }
 }
 
-uint32_t get_nsockets(const topology_record& topo) {
-  return topo.sockets;
-}
-
-cpu_vendor get_cpu_vendor(const cpu_record& cpu) {
-  return cpu.vendor;
-}
-
 }  // namespace wafertop
