@@ -105,21 +105,41 @@ std::string out_buffer;
 // Set on a thread whose output a walk over the processors holds back.
 thread_local held_output* holder = nullptr;
 
-}  // namespace
+// Most texts fit here, formatted without an allocation.
+using stack_text = char[512];
 
-std::string vformat_text(const char* fmt, va_list args) {
-  char small[512];
+// Formats into `small` as far as it holds; the whole text's length, or
+// negative after a formatting error. `args` stays usable.
+__attribute__((format(printf, 2, 0))) int format_on_stack(stack_text& small, const char* fmt,
+                                                          va_list args) {
   va_list copy;
   va_copy(copy, args);
   const int n = std::vsnprintf(small, sizeof small, fmt, copy);
   va_end(copy);
-  if (n < 0) return {};
-  const auto len = static_cast<std::size_t>(n);
-  if (len < sizeof small) return std::string(small, len);
-  std::string text(len + 1, '\0');
+  return n;
+}
+
+bool fits_on_stack(int length) {
+  return static_cast<std::size_t>(length) < sizeof(stack_text);
+}
+
+// The text of `length` characters formatted in a string of its own.
+__attribute__((format(printf, 1, 0))) std::string format_on_heap(const char* fmt, va_list args,
+                                                                 std::size_t length) {
+  std::string text(length + 1, '\0');
   std::vsnprintf(text.data(), text.size(), fmt, args);
-  text.resize(len);
+  text.resize(length);
   return text;
+}
+
+}  // namespace
+
+std::string vformat_text(const char* fmt, va_list args) {
+  stack_text small;
+  const int n = format_on_stack(small, fmt, args);
+  if (n < 0) return {};
+  if (fits_on_stack(n)) return std::string(small, static_cast<std::size_t>(n));
+  return format_on_heap(fmt, args, static_cast<std::size_t>(n));
 }
 
 std::string format_text(const char* fmt, ...) {
@@ -143,17 +163,14 @@ void out_write(std::string_view bytes) {
 // without a string of its own: the raw dump writes thousands, and the walk's
 // threads share one allocator.
 void out_printf(const char* fmt, ...) {
-  char small[512];
+  stack_text small;
   va_list args;
   va_start(args, fmt);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(small, sizeof small, fmt, copy);
-  va_end(copy);
-  if (n >= 0 && static_cast<std::size_t>(n) < sizeof small) {
+  const int n = format_on_stack(small, fmt, args);
+  if (n >= 0 && fits_on_stack(n)) {
     out_write(std::string_view(small, static_cast<std::size_t>(n)));
   } else if (n >= 0) {
-    out_write(vformat_text(fmt, args));
+    out_write(format_on_heap(fmt, args, static_cast<std::size_t>(n)));
   }
   va_end(args);
 }

@@ -38,25 +38,32 @@ std::optional<std::string> get_str_cache_one(uint32_t size) {
   return text;
 }
 
+// The total of a level's caches in its unit, or nothing after an internal error.
+std::optional<std::string> total_text(uint64_t total) {
+  std::string text;
+  if (!get_value_as_smallest_unit(text, total)) {
+    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %llu\n",
+                          static_cast<unsigned long long>(total));
+    return std::nullopt;
+  }
+  return text;
+}
+
 // "32KB (128KB Total)". The total is taken in 64 bits, so it never wraps.
 std::optional<std::string> get_str_cache_two(uint32_t size, uint32_t count) {
   const uint64_t total = static_cast<uint64_t>(size) * count;
   std::string one;
-  std::string all;
   if (!get_value_as_smallest_unit(one, size)) {
     report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %d\n",
                           static_cast<int32_t>(size));
     return std::nullopt;
   }
-  if (!get_value_as_smallest_unit(all, total)) {
-    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %llu\n",
-                          static_cast<unsigned long long>(total));
-    return std::nullopt;
-  }
-  std::string text = format_text("%s (%s Total)", one.c_str(), all.c_str());
+  const std::optional<std::string> all = total_text(total);
+  if (!all) return std::nullopt;
+  std::string text = format_text("%s (%s Total)", one.c_str(), all->c_str());
   if (text.empty()) {
     report_internal_error("get_str_cache_two: snprintf failed for input: '%s' and '%s'\n",
-                          one.c_str(), all.c_str());
+                          one.c_str(), all->c_str());
     return std::nullopt;
   }
   return text;
@@ -193,13 +200,9 @@ std::optional<std::string> get_str_cache_sizes(const cache_facts& level) {
     text += *one;
     total += uint64_t{bytes} * e.count;
   }
-  std::string all;
-  if (!get_value_as_smallest_unit(all, total)) {
-    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %llu\n",
-                          static_cast<unsigned long long>(total));
-    return std::nullopt;
-  }
-  return text + " (" + all + " Total)";
+  const std::optional<std::string> all = total_text(total);
+  if (!all) return std::nullopt;
+  return text + " (" + *all + " Total)";
 }
 
 std::optional<std::string> get_str_l1i_size(const cache_facts& l1i) {
@@ -231,14 +234,6 @@ std::string_view core_type_label(core_type type) {
     default:
       return "unknown";
   }
-}
-
-uint32_t get_nsockets(const topology_record& topo) {
-  return topo.sockets;
-}
-
-cpu_vendor get_cpu_vendor(const cpu_record& cpu) {
-  return cpu.vendor;
 }
 
 }  // namespace wafertop

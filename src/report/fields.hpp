@@ -47,7 +47,4 @@ std::optional<std::string> get_str_cache_sizes(const cache_facts& level);
 // "P", "E", "LP-E" or "unknown": how the report and the JSON object name a kind of core.
 std::string_view core_type_label(core_type type);
 
-uint32_t get_nsockets(const topology_record& topo);
-cpu_vendor get_cpu_vendor(const cpu_record& cpu);
-
 }  // namespace wafertop

@@ -213,7 +213,8 @@ void print_logo_and_fields(const report_state& state, uint32_t longest_label_wid
   const int32_t width = state.logo.width;
   const auto count = static_cast<int32_t>(text.size());
   // The shorter block is centred, the smaller half of the difference above it
-  // (the division rounds toward zero).
+  // (the division rounds toward zero): a taller logo has its text from row
+  // `up` on, a taller text its logo from row -up on.
   const int32_t up = (height - count) / 2;
   const int32_t lines = max_int(height, count);
 
@@ -221,12 +222,13 @@ void print_logo_and_fields(const report_state& state, uint32_t longest_label_wid
   std::size_t p = 0;
   std::size_t next_line = 0;
   for (int32_t n = 0; n < lines; ++n) {
-    if (up > 0 || (n + up >= 0 && n + up < height))
+    const bool art_row = up > 0 || (n + up >= 0 && n + up < height);
+    const bool text_row = up < 0 || (n >= up && n < count + up);
+    if (art_row)
       append_art_row(out, state, p, width);
     else
       out.append(static_cast<std::size_t>(max_int(width, 1)), ' ');
-    if ((up < 0 || (n >= up && n < count + up)) && next_line < text.size())
-      out += text[next_line++];
+    if (text_row && next_line < text.size()) out += text[next_line++];
     out += '\n';
   }
   out += '\n';

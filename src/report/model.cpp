@@ -100,7 +100,7 @@ const report_field* find_field(const report_model& model, report_field_kind kind
 
 report_facts report_facts_of(const cpu_record& cpu) {
   report_facts facts;
-  facts.vendor = get_cpu_vendor(cpu);
+  facts.vendor = cpu.vendor;
   facts.signature = signature_facts_of(cpu.signature);
   facts.name = name_facts_of(cpu);
   facts.hypervisor = hypervisor_facts_of(cpu.hypervisor);
