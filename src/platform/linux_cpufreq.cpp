@@ -1,11 +1,12 @@
 #include "platform/linux_cpufreq.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <charconv>
 #include <string_view>
+
+#include "platform/linux_short_file.hpp"
 
 // The maximum is read from files of one line each, for every CPU the report
 // looks at, so each is one open and one read into a small buffer.
@@ -27,14 +28,10 @@ using line_buffer = std::array<char, 64>;
 // The one line of a small file, without its line end; nothing when the file
 // cannot be read or does not fit the buffer.
 std::optional<std::string_view> read_line(const std::string& path, line_buffer& buffer) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-  ::close(fd);
-  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::nullopt;
-  std::string_view line(buffer.data(), static_cast<std::size_t>(n));
-  while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
-    line.remove_suffix(1);
+  std::optional<std::string_view> line = read_short_file(path.c_str(), buffer);
+  if (!line) return std::nullopt;
+  while (!line->empty() && (line->back() == '\n' || line->back() == ' '))
+    line->remove_suffix(1);
   return line;
 }
 

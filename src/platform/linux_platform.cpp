@@ -13,6 +13,7 @@
 #include "platform/host_thread.hpp"
 #include "platform/linux_cpu_set.hpp"
 #include "platform/linux_cpufreq.hpp"
+#include "platform/linux_short_file.hpp"
 #include "platform/platform.hpp"
 #include "platform/smt_state.hpp"
 #include "platform/x86_cpuid.hpp"
@@ -40,22 +41,10 @@ std::vector<std::size_t> affinity_cpus() {
   return cpus;
 }
 
-// The bytes of a short kernel file, read with one open and one read into
-// `text`; nothing when it cannot be read or fills the buffer.
-template <std::size_t N>
-std::optional<std::string_view> read_short_file(const char* path, char (&text)[N]) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  const ssize_t n = ::read(fd, text, N);
-  ::close(fd);
-  if (n <= 0 || static_cast<std::size_t>(n) >= N) return std::nullopt;
-  return std::string_view(text, static_cast<std::size_t>(n));
-}
-
 // The CPUs online in the system: the kernel's list, or what the C library
 // counts when the list cannot be read. Every run reads this one short file, so
-// it is one open and one read here: the general file reader (its stat calls,
-// piece buffer and the filesystem library it links in) made the whole report
+// it is one open and one read: the general file reader (its stat calls, piece
+// buffer and the filesystem library it links in) would make the whole report
 // 5 to 15% slower.
 int32_t online_cpu_count() {
   char text[4096];

@@ -10,11 +10,6 @@
 namespace wafertop {
 namespace {
 
-constexpr std::size_t L1I = 0;
-constexpr std::size_t L1D = 1;
-constexpr std::size_t L2 = 2;
-constexpr std::size_t L3 = 3;
-
 void fill(cache_level& level, int32_t size) {
   level.size = size;
   level.exists = true;
@@ -73,12 +68,13 @@ cache_descriptor decode_cache_descriptor(const cpuid_regs& r) {
 cache_slot place_cache(uint32_t type, uint32_t level) {
   switch (type) {
     case CACHE_DATA:
-      return level == 1 ? cache_slot{L1D} : cache_slot{0, cache_slot_error::data_level};
+      return level == 1 ? cache_slot{INDEX_L1D} : cache_slot{0, cache_slot_error::data_level};
     case CACHE_INSTRUCTION:
-      return level == 1 ? cache_slot{L1I} : cache_slot{0, cache_slot_error::instruction_level};
+      return level == 1 ? cache_slot{INDEX_L1I}
+                        : cache_slot{0, cache_slot_error::instruction_level};
     case CACHE_UNIFIED:
-      if (level == 2) return cache_slot{L2};
-      if (level == 3) return cache_slot{L3};
+      if (level == 2) return cache_slot{INDEX_L2};
+      if (level == 3) return cache_slot{INDEX_L3};
       return cache_slot{0, cache_slot_error::unified_level};
     default:
       return cache_slot{0, cache_slot_error::type};

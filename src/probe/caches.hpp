@@ -14,6 +14,12 @@ namespace wafertop {
 // (num_caches) are left to the topology probe.
 std::optional<cache_record> probe_caches(const cpu_record& cpu);
 
+// The index of each level in cache_record::level and processor_record::caches.
+inline constexpr std::size_t INDEX_L1I = 0;
+inline constexpr std::size_t INDEX_L1D = 1;
+inline constexpr std::size_t INDEX_L2 = 2;
+inline constexpr std::size_t INDEX_L3 = 3;
+
 // Cache types, CPUID.(EAX=04H,ECX=i):EAX[4:0] and CPUID.(EAX=8000001DH,ECX=i):EAX[4:0].
 enum cache_type : uint32_t {
   CACHE_NONE = 0,

@@ -100,14 +100,13 @@ void print_clock_lines(const frequency_record& freq, int32_t i) {
 }  // namespace
 
 void print_debug_report(const cpu_record& cpu) {
-  const uint32_t signature = cpuid_query(1, 0).eax;
   out_printf("%s\n", cpu.name.c_str());
   if (cpu.hypervisor.present) out_printf("- Hypervisor: %s\n", cpu.hypervisor.name);
   out_printf("- Max standard level: 0x%.8X\n", cpu.max_std_level);
   out_printf("- Max extended level: 0x%.8X\n", cpu.max_ext_level);
   if (cpu.vendor == VENDOR_AMD)
     out_printf("- AMD topology extensions: %d\n", cpu.topology_extensions ? 1 : 0);
-  out_printf("- CPUID dump: 0x%.8X\n", signature);
+  out_printf("- CPUID dump: 0x%.8X\n", cpu.signature);
 }
 
 bool print_raw_dump(const cpu_record& cpu) {

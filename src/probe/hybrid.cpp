@@ -16,7 +16,6 @@
 namespace wafertop {
 namespace {
 
-constexpr std::size_t L3 = 3;
 constexpr std::size_t CORE_TYPES = 4;
 
 // Core types, CPUID.1AH:EAX[31:24].
@@ -114,7 +113,7 @@ void read_intel_processor_facts(const cpu_record& cpu, int32_t i, bool x2apic,
   read_own_caches(4, 24, p);
   // CPUID.1AH:EAX[31:24] is the core type.
   if (cpu.max_std_level >= 0x1A)
-    p.core = intel_core_type(bits(cpuid_query(0x1A, 0).eax, 31, 24), p.caches[L3].exists);
+    p.core = intel_core_type(bits(cpuid_query(0x1A, 0).eax, 31, 24), p.caches[INDEX_L3].exists);
   read_processor_clock(i, read_max_mhz(cpu), p);
 }
 

@@ -30,8 +30,10 @@ cpu_record record(cpu_vendor vendor, uint32_t max_std, uint32_t max_ext) {
 
 TEST(DebugReport, IntelOnBareHardware) {
   fake_machine().all(1, 0, {0x000906EA, 0, 0, 0}).install();
+  cpu_record cpu = record(VENDOR_INTEL, 0x16, 0x80000008);
+  cpu.signature = 0x000906EA;
   stream_capture cap;
-  print_debug_report(record(VENDOR_INTEL, 0x16, 0x80000008));
+  print_debug_report(cpu);
   EXPECT_EQ(cap.out(),
             "Test CPU  name\n"
             "- Max standard level: 0x00000016\n"
@@ -42,6 +44,7 @@ TEST(DebugReport, IntelOnBareHardware) {
 TEST(DebugReport, AmdUnderAHypervisor) {
   fake_machine().all(1, 0, {0x00A00F11, 0, 0, 0}).install();
   cpu_record cpu = record(VENDOR_AMD, 0x10, 0x80000023);
+  cpu.signature = 0x00A00F11;
   cpu.hypervisor = {true, "KVM", 0};
   cpu.topology_extensions = true;
   stream_capture cap;
