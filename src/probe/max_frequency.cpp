@@ -25,12 +25,13 @@ int32_t measured_mhz(const std::optional<uint32_t>& mhz) {
   return static_cast<int32_t>(*mhz);
 }
 
-// Binds to processor i and measures its clock there; -1 when the binding is
-// refused or nothing could be measured.
+// Binds to processor i and measures its clock there; -1 when i has no clock
+// record, the binding is refused or nothing could be measured.
 int32_t measure_on(int32_t i, frequency_record& freq) {
-  if (!bind_to_processor(i)) return -1;
+  const auto at = static_cast<std::size_t>(i);
+  if (i < 0 || at >= freq.clocks.size() || !bind_to_processor(i)) return -1;
   const std::optional<uint32_t> mhz = current_platform().measure_frequency_mhz(i);
-  freq.clocks[static_cast<std::size_t>(i)].measured_mhz = mhz;
+  freq.clocks[at].measured_mhz = mhz;
   return measured_mhz(mhz);
 }
 
