@@ -137,45 +137,10 @@ std::optional<cpu_record> probe_identity(vendor_rule rule) {
 
 namespace {
 
-// The frequency record of the whole probe, which measures one processor of
-// each core type; nothing when the probe cannot count the core types. Its
-// diagnostics are the report's, not the dump's: they are dropped.
-std::optional<frequency_record> frequency_of_core_types(const probe_options& options) {
-  held_output dropped;
-  std::optional<cpu_record> whole;
-  {
-    holding_output quiet(dropped);
-    whole = probe_cpu(options);
-  }
-  if (!whole || whole->topology.core_types.empty()) return std::nullopt;
-  return std::move(whole->frequency);
-}
-
-}  // namespace
-
-std::optional<cpu_record> probe_for_dump(const probe_options& options) {
-  std::optional<cpu_record> cpu = probe_identity(vendor_rule::any);
-  if (!cpu || !options.measure_frequency) return cpu;
-  // A processor that mixes core types is measured on one processor of each
-  // type, as the report measures it, where the whole probe can tell them.
-  if (cpu->hybrid) {
-    std::optional<frequency_record> by_type = frequency_of_core_types(options);
-    if (by_type) {
-      cpu->frequency = std::move(*by_type);
-      return cpu;
-    }
-  }
-  // Otherwise the clock is measured once, where the report measures a
-  // processor with one kind of core.
-  cpu->frequency = probe_frequency(*cpu);
-  settle_max_frequency(options, cpu->topology, cpu->frequency);
-  return cpu;
-}
-
-std::optional<cpu_record> probe_cpu(const probe_options& options) {
-  std::optional<cpu_record> identity = probe_identity(vendor_rule::known);
-  if (!identity) return std::nullopt;
-  cpu_record& cpu = *identity;
+// What follows probe_identity on a processor of a known vendor: the
+// microarchitecture, frequency, caches, topology and the maximum frequency's
+// source. Nothing when the caches or the topology cannot be established.
+std::optional<cpu_record> complete_probe(cpu_record cpu, const probe_options& options) {
   const signature_table table =
       cpu.vendor == VENDOR_INTEL ? SIGNATURE_TABLE_INTEL : SIGNATURE_TABLE_AMD;
   cpu.uarch = identify_uarch(table, cpu.signature);
@@ -193,7 +158,50 @@ std::optional<cpu_record> probe_cpu(const probe_options& options) {
   settle_max_frequency(options, *topo, cpu.frequency);
   cpu.cach = levels;
   cpu.topology = std::move(*topo);
-  return identity;
+  return cpu;
+}
+
+// The frequency record of the whole probe continued from the dump's identity,
+// which measures one processor of each core type; nothing when the probe
+// cannot count the core types. Its diagnostics are the report's, not the
+// dump's: they are dropped.
+std::optional<frequency_record> frequency_of_core_types(const cpu_record& identity,
+                                                        const probe_options& options) {
+  held_output dropped;
+  std::optional<cpu_record> whole;
+  {
+    holding_output quiet(dropped);
+    whole = complete_probe(identity, options);
+  }
+  if (!whole || whole->topology.core_types.empty()) return std::nullopt;
+  return std::move(whole->frequency);
+}
+
+}  // namespace
+
+std::optional<cpu_record> probe_for_dump(const probe_options& options) {
+  std::optional<cpu_record> cpu = probe_identity(vendor_rule::any);
+  if (!cpu || !options.measure_frequency) return cpu;
+  // A processor that mixes core types is measured on one processor of each
+  // type, as the report measures it, where the whole probe can tell them.
+  if (cpu->hybrid) {
+    std::optional<frequency_record> by_type = frequency_of_core_types(*cpu, options);
+    if (by_type) {
+      cpu->frequency = std::move(*by_type);
+      return cpu;
+    }
+  }
+  // Otherwise the clock is measured once, where the report measures a
+  // processor with one kind of core.
+  cpu->frequency = probe_frequency(*cpu);
+  settle_max_frequency(options, cpu->topology, cpu->frequency);
+  return cpu;
+}
+
+std::optional<cpu_record> probe_cpu(const probe_options& options) {
+  std::optional<cpu_record> identity = probe_identity(vendor_rule::known);
+  if (!identity) return std::nullopt;
+  return complete_probe(std::move(*identity), options);
 }
 
 }  // namespace wafertop
