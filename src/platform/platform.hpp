@@ -1,16 +1,28 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-// Everything that touches the machine: CPUID, the logical processors and the
-// binding to one of them, the terminal. The entry point installs one
-// implementation (hardware, replayed dump, or a test fake) before anything runs.
+#include "platform/arm_registers.hpp"
+
+// Everything that touches the machine: what every architecture has (the
+// logical processors and the binding to one of them, threads, the terminal,
+// the clock, the system's files) and each architecture's register access
+// (CPUID on x86-64; MRS, the auxiliary vector and prctl on AArch64). The entry
+// point installs one implementation (hardware, replayed dump, or a test fake)
+// before anything runs.
 namespace wafertop {
+
+// The instruction set of the machine the platform describes: the hardware's,
+// or that of the recorded dump.
+enum class machine_architecture : uint8_t { x86_64 = 0, aarch64 = 1 };
 
 struct cpuid_regs {
   uint32_t eax = 0;
@@ -78,6 +90,35 @@ class platform {
   // the process runs and does not move it. Nothing when no clock can be measured
   // (or recorded, on a replayed machine), or i is out of range.
   virtual std::optional<uint32_t> measure_frequency_mhz(int32_t /*i*/) { return std::nullopt; }
+
+  // Which architecture's register access this platform answers.
+  virtual machine_architecture architecture() { return machine_architecture::x86_64; }
+
+  // The system's files (procfs, sysfs, the device tree), by absolute path: the
+  // file's bytes, read whole up to a bound; nothing when it is absent,
+  // unreadable or a directory. The hardware reads them under a root that tests
+  // may move; a replayed dump answers from its file lines.
+  virtual std::optional<std::string> read_system_file(std::string_view /*path*/) {
+    return std::nullopt;
+  }
+  // The system's CPU number (the K of /sys/devices/system/cpu/cpuK) of
+  // processor i, numbered as for bind_to_processor; nothing when i is out of
+  // range.
+  virtual std::optional<std::size_t> system_cpu_id(int32_t /*i*/) { return std::nullopt; }
+
+  // AArch64. The register read with MRS on the processor the calling thread
+  // runs on; nothing where it cannot be read (no HWCAP_CPUID, or a replayed
+  // dump without that row).
+  virtual std::optional<uint64_t> read_arm_register(arm_register /*r*/) { return std::nullopt; }
+  // AT_HWCAP and AT_HWCAP2; nothing where they are not known.
+  virtual std::optional<arm_hwcaps> hwcaps() { return std::nullopt; }
+  // The SVE and SME vector lengths a program gets by default, in bytes
+  // (prctl PR_SVE_GET_VL, PR_SME_GET_VL); nothing where there is none.
+  virtual std::optional<uint32_t> sve_vector_length() { return std::nullopt; }
+  virtual std::optional<uint32_t> sme_vector_length() { return std::nullopt; }
+  // The processor version of the first SMBIOS type 4 record, as the table
+  // holds it; nothing where the table cannot be read or has no such record.
+  virtual std::optional<std::string> smbios_processor_version() { return std::nullopt; }
 };
 
 // The installed platform. Installing replaces (and destroys) the previous one;
