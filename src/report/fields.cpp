@@ -84,6 +84,15 @@ constexpr core_type LABELLED_TYPES[] = {CORE_PERFORMANCE, CORE_EFFICIENCY, CORE_
 // only.
 std::string core_types_text(const core_facts& facts, uint64_t sockets) {
   std::string text;
+  if (!facts.labels.empty()) {
+    // AArch64: "1 X3 + 4 A715 + 4 A510", every kind in its order, with its label.
+    for (std::size_t t = 0; t < facts.core_types.size() && t < facts.labels.size(); ++t) {
+      if (!text.empty()) text += " + ";
+      const auto cores = static_cast<unsigned long long>(facts.core_types[t].cores / sockets);
+      text += format_text("%llu ", cores) + facts.labels[t];
+    }
+    return text;
+  }
   for (const core_type type : LABELLED_TYPES) {
     const unsigned long long cores = cores_of_type(facts, type, sockets);
     if (cores == 0) continue;
@@ -170,6 +179,18 @@ std::string get_str_cores(const core_facts& topology, cpu_vendor vendor, bool to
   if (!details.empty()) text += " (" + details + ")";
   if (hybrid) return text;
   return fit(std::move(text), topology.smt_supported ? CORES_THREADS_SIZE : CORES_SIZE);
+}
+
+std::string get_str_simd(const simd_facts& simd) {
+  std::string text;
+  for (const std::string& name : simd.names) {
+    if (!text.empty()) text += ',';
+    text += name;
+    const bool sve = name.starts_with("SVE"), sme = name.starts_with("SME");
+    const std::optional<uint32_t> bits = sve ? simd.sve_bits : sme ? simd.sme_bits : std::nullopt;
+    if (bits) text += format_text(" (%u-bit)", *bits);
+  }
+  return text.empty() ? "No" : text;
 }
 
 std::string get_str_avx(const extension_facts& avx) {

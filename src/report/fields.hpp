@@ -24,6 +24,9 @@ std::string get_str_peak_perf(std::optional<int64_t> flops);
 // one core type, the cores of each type as well. The vendor names SMT that is
 // switched off ("HT disabled" on Intel, "SMT disabled" on AMD).
 std::string get_str_cores(const core_facts& topology, cpu_vendor vendor, bool total);
+// "NEON,SVE2 (128-bit)", "NEON,SVE (512-bit)", "NEON,SVE2" without a known
+// length, or "No" without any.
+std::string get_str_simd(const simd_facts& simd);
 // "AVX,AVX2", "FMA3", or "No" without any.
 std::string get_str_avx(const extension_facts& avx);
 std::string get_str_fma(const extension_facts& fma);

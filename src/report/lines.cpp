@@ -5,6 +5,7 @@
 #include "report/fields.hpp"
 #include "report/name_abbrev.hpp"
 #include "report/process.hpp"
+#include "cli/diagnostics.hpp"
 
 namespace wafertop {
 namespace {
@@ -24,6 +25,24 @@ bool two_sockets(const report_facts& facts, const line_text&) {
   return facts.topology.sockets > 1;
 }
 
+bool on_arm(const report_facts& facts) {
+  return facts.architecture == machine_architecture::aarch64;
+}
+
+bool x86_only(const report_facts& facts, const line_text&) {
+  return !on_arm(facts);
+}
+
+bool arm_only(const report_facts& facts, const line_text&) {
+  return on_arm(facts);
+}
+
+// The first-level caches: always on x86 (a line shows what was read); on
+// AArch64 only those the system describes.
+bool first_level(const report_facts& facts, const line_text& text) {
+  return !on_arm(facts) || text.has_value();
+}
+
 // The caches beyond the first level: only those the processor has.
 bool with_text(const report_facts&, const line_text& text) {
   return text.has_value();
@@ -31,7 +50,8 @@ bool with_text(const report_facts&, const line_text& text) {
 
 // Each line's text from its facts.
 line_text name_text(const line_source& s) {
-  return get_str_cpu_name(s.cpu.vendor, s.cpu.name, s.full_cpu_name);
+  if (s.cpu == nullptr) return s.full_cpu_name ? s.facts.name.full : s.facts.name.short_name;
+  return get_str_cpu_name(s.cpu->vendor, s.cpu->name, s.full_cpu_name);
 }
 
 line_text hypervisor_text(const line_source& s) {
@@ -39,11 +59,13 @@ line_text hypervisor_text(const line_source& s) {
 }
 
 line_text uarch_text(const line_source& s) {
-  return get_uarch_name(s.cpu.uarch);
+  if (s.cpu == nullptr) return s.facts.uarch.value_or(STRING_UNKNOWN);
+  return get_uarch_name(s.cpu->uarch);
 }
 
 line_text technology_text(const line_source& s) {
-  return get_str_technology(s.cpu.uarch.process);
+  if (s.cpu == nullptr) return get_str_technology(static_cast<int32_t>(s.facts.process_nm.value_or(-1)));
+  return get_str_technology(s.cpu->uarch.process);
 }
 
 line_text frequency_text(const line_source& s) {
@@ -70,12 +92,24 @@ line_text fma_text(const line_source& s) {
   return get_str_fma(s.facts.fma);
 }
 
+line_text simd_text(const line_source& s) {
+  return get_str_simd(s.facts.simd);
+}
+
+// On AArch64 a first-level line is left out where the system describes no
+// such cache.
+line_text l1_text(const line_source& s, std::size_t level,
+                  std::optional<std::string> (*text)(const cache_facts&)) {
+  if (s.cpu == nullptr && !s.facts.caches[level].present) return std::nullopt;
+  return text(s.facts.caches[level]);
+}
+
 line_text l1i_text(const line_source& s) {
-  return get_str_l1i_size(s.facts.caches[0]);
+  return l1_text(s, 0, get_str_l1i_size);
 }
 
 line_text l1d_text(const line_source& s) {
-  return get_str_l1d_size(s.facts.caches[1]);
+  return l1_text(s, 1, get_str_l1d_size);
 }
 
 line_text l2_text(const line_source& s) {
@@ -101,10 +135,11 @@ constexpr report_line rows[] = {
     {FIELD_SOCKETS,       "Sockets:",           "Sockets:",       2,  two_sockets, sockets_text},
     {FIELD_CORES,         "Cores:",             "Cores:",         4,  always,      cores_text},
     {FIELD_CORES_TOTAL,   "Cores (Total):",     "Cores (Total):", 5,  two_sockets, cores_all_text},
-    {FIELD_AVX,           "AVX:",               "AVX:",           7,  always,      avx_text},
-    {FIELD_FMA,           "FMA:",               "FMA:",           8,  always,      fma_text},
-    {FIELD_L1I,           "L1i Size:",          "L1i Size:",      9,  always,      l1i_text},
-    {FIELD_L1D,           "L1d Size:",          "L1d Size:",      10, always,      l1d_text},
+    {FIELD_SIMD,          "SIMD:",              "SIMD:",          15, arm_only,    simd_text},
+    {FIELD_AVX,           "AVX:",               "AVX:",           7,  x86_only,    avx_text},
+    {FIELD_FMA,           "FMA:",               "FMA:",           8,  x86_only,    fma_text},
+    {FIELD_L1I,           "L1i Size:",          "L1i Size:",      9,  first_level, l1i_text},
+    {FIELD_L1D,           "L1d Size:",          "L1d Size:",      10, first_level, l1d_text},
     {FIELD_L2,            "L2 Size:",           "L2 Size:",       11, with_text,   l2_text},
     {FIELD_L3,            "L3 Size:",           "L3 Size:",       12, with_text,   l3_text},
     {FIELD_PEAK,          "Peak Performance:",  "Peak Perf.:",    13, always,      peak_text},

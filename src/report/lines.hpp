@@ -14,12 +14,12 @@
 // fields.hpp and, when its facts are new, one member of report_facts.
 namespace wafertop {
 
-// What a line's text is made from: the report's facts, and for the names the
-// uarch layer produces (name, microarchitecture, technology) the record its
-// producers read.
+// What a line's text is made from: the report's facts, and on x86 for the
+// names the uarch layer produces (name, microarchitecture, technology) the
+// record its producers read (null on AArch64, whose facts hold those names).
 struct line_source {
   const report_facts& facts;
-  const cpu_record& cpu;
+  const cpu_record* cpu;
   bool full_cpu_name = false;
 };
 

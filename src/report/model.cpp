@@ -54,7 +54,7 @@ void add_core_types(core_facts& facts, const std::vector<core_type_record>& type
 }
 
 // Every text in its producer's step, then the lines that apply in report order.
-void add_fields(report_model& model, const cpu_record& cpu, bool full_cpu_name) {
+void add_fields(report_model& model, const cpu_record* cpu, bool full_cpu_name) {
   const line_source source{model.facts, cpu, full_cpu_name};
   std::array<std::optional<std::string>, FIELD_KIND_COUNT> texts;
   for (const report_line* line : lines_in_text_order())
@@ -77,7 +77,14 @@ const std::vector<cache_size_count>& cache_sizes_shown(const cpu_record& cpu, st
 report_model build_report_model(const cpu_record& cpu, const display_options& display) {
   report_model model;
   model.facts = report_facts_of(cpu);
-  add_fields(model, cpu, display.full_cpu_name);
+  add_fields(model, &cpu, display.full_cpu_name);
+  return model;
+}
+
+report_model build_report_model(report_facts facts, const display_options& display) {
+  report_model model;
+  model.facts = std::move(facts);
+  add_fields(model, nullptr, display.full_cpu_name);
   return model;
 }
 
@@ -87,6 +94,8 @@ std::string_view vendor_name(cpu_vendor vendor) {
       return "Intel";
     case VENDOR_AMD:
       return "AMD";
+    case VENDOR_ARM:
+      return "ARM";
     default:
       return STRING_UNKNOWN;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/display_options.hpp"
+#include "platform/platform.hpp"
 #include "probe/cpu_record.hpp"
 
 // The report as data: the facts read once from the record (numbers in plain
@@ -27,15 +28,16 @@ enum report_field_kind : int32_t {
   FIELD_SOCKETS = 5,
   FIELD_CORES = 6,
   FIELD_CORES_TOTAL = 7,
-  FIELD_AVX = 8,
-  FIELD_FMA = 9,
-  FIELD_L1I = 10,
-  FIELD_L1D = 11,
-  FIELD_L2 = 12,
-  FIELD_L3 = 13,
-  FIELD_PEAK = 14,
+  FIELD_SIMD = 8,  // AArch64: in place of the AVX and FMA lines
+  FIELD_AVX = 9,
+  FIELD_FMA = 10,
+  FIELD_L1I = 11,
+  FIELD_L1D = 12,
+  FIELD_L2 = 13,
+  FIELD_L3 = 14,
+  FIELD_PEAK = 15,
 };
-inline constexpr std::size_t FIELD_KIND_COUNT = 15;
+inline constexpr std::size_t FIELD_KIND_COUNT = 16;
 
 // The brand string, and the name shown without --full-cpu-name (Intel names
 // shortened where they can be).
@@ -51,11 +53,23 @@ struct hypervisor_facts {
 };
 
 // Cores and threads of one kind of core (performance or efficiency cores of
-// a hybrid processor), in the whole system.
+// a hybrid processor; one MIDR implementer and part on AArch64), in the whole
+// system.
 struct core_type_facts {
   core_type type = CORE_UNKNOWN;
   uint64_t cores = 0;
   uint64_t threads = 0;
+};
+
+// AArch64: one kind of core (one MIDR implementer and part), in the whole
+// system.
+struct arm_core_type_facts {
+  std::string uarch;  // "Cortex-A715", "Unknown"
+  std::string label;  // the Cores line's name for it: "A715"
+  std::optional<uint64_t> midr;  // its first processor's MIDR_EL1
+  uint64_t cores = 0;
+  uint64_t threads = 0;
+  std::optional<int64_t> max_frequency_mhz;  // its highest processor's
 };
 
 // The whole topology: sockets, cores and threads per socket and in all, SMT.
@@ -69,6 +83,9 @@ struct core_facts {
   bool smt_enabled = false;
   // One entry per kind of core, only on processors with more than one kind.
   std::vector<core_type_facts> core_types;
+  // AArch64: the Cores line's label of each entry of core_types, which it
+  // names in their order rather than the x86 kinds in their fixed order.
+  std::vector<std::string> labels;
 };
 
 // Caches of one size and how many of them the system has.
@@ -100,10 +117,20 @@ struct signature_facts {
   uint32_t stepping = 0;
 };
 
+// AArch64 vector extensions: "NEON", "SVE" or "SVE2", "SME" or "SME2", and
+// the vector lengths programs get by default.
+struct simd_facts {
+  std::vector<std::string> names;
+  std::optional<uint32_t> sve_bits;
+  std::optional<uint32_t> sme_bits;
+};
+
 // Every fact of the report, each held once. Unknown numbers and names are
 // absent.
 struct report_facts {
+  machine_architecture architecture = machine_architecture::x86_64;
   cpu_vendor vendor = VENDOR_INVALID;
+  std::string maker;  // AArch64: the maker of the largest core type ("ARM", "Apple", "Unknown")
   signature_facts signature;
   name_facts name;
   hypervisor_facts hypervisor;
@@ -116,6 +143,10 @@ struct report_facts {
   extension_facts fma;
   std::array<cache_facts, cache_record::LEVELS> caches;  // in the order of cache_record::level()
   std::optional<int64_t> peak_flops;                     // floating-point operations per second
+  // AArch64 only.
+  simd_facts simd;
+  std::vector<arm_core_type_facts> arm_core_types;  // every kind, largest first
+  bool peak_estimated = false;                  // a figure the peak used is an estimate
 };
 
 // One line of the report.
@@ -133,6 +164,8 @@ struct report_model {
 // fixed order, whether or not their line applies, so their diagnostics always
 // stand in the same order on standard error.
 report_model build_report_model(const cpu_record& cpu, const display_options& display);
+// The same from facts gathered elsewhere (an AArch64 machine's).
+report_model build_report_model(report_facts facts, const display_options& display);
 
 // "Intel", "AMD", or "Unknown" for a vendor the program refuses.
 std::string_view vendor_name(cpu_vendor vendor);
