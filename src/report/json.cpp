@@ -122,25 +122,77 @@ std::string source_text(frequency_source source) {
   return name != nullptr ? json_string(name) : "null";
 }
 
+// On which machines a member stands.
+enum member_arch : uint8_t { ON_BOTH, ON_X86, ON_ARM };
+
 // One member of the object: its name and its value written from the facts;
 // an empty value leaves the member out.
 struct json_member {
   std::string_view key;
   std::string (*value)(const report_facts& facts);
+  member_arch arch = ON_BOTH;
 };
 
 using facts_ref = const report_facts&;
 
+bool on_arm(const report_facts& f) {
+  return f.architecture == machine_architecture::aarch64;
+}
+
+std::string architecture_text(const report_facts& f) {
+  return json_string(on_arm(f) ? "aarch64" : "x86_64");
+}
+
+std::string vendor_text(const report_facts& f) {
+  return json_string(on_arm(f) ? std::string_view(f.maker) : vendor_name(f.vendor));
+}
+
+std::string bits_number(const std::optional<uint32_t>& bits) {
+  return bits ? json_number(uint64_t{*bits}) : "null";
+}
+
+std::string midr_text(const std::optional<uint64_t>& midr) {
+  return midr ? json_string(format_text("0x%.16llX", static_cast<unsigned long long>(*midr)))
+              : "null";
+}
+
+// "r4p1": MIDR_EL1's variant [23:20] and revision [3:0].
+std::string revision_text(const std::optional<uint64_t>& midr) {
+  if (!midr) return "null";
+  return json_string(format_text("r%up%u", static_cast<unsigned>((*midr >> 20) & 0xF),
+                                 static_cast<unsigned>(*midr & 0xF)));
+}
+
+// Every kind of core of an AArch64 machine, largest first.
+std::string arm_core_types_array(const report_facts& f) {
+  return json_array(f.arm_core_types, [](const arm_core_type_facts& t) {
+    return json_object()
+        .add("type", json_string(t.uarch))
+        .add("midr", midr_text(t.midr))
+        .add("revision", revision_text(t.midr))
+        .add("cores", json_number(t.cores))
+        .add("threads", json_number(t.threads))
+        .add("max_frequency_mhz", json_number(t.max_frequency_mhz))
+        .text();
+  });
+}
+
+// Whether a figure the peak used is an estimate; null where the peak is.
+std::string peak_estimated_text(const report_facts& f) {
+  return f.peak_flops ? json_bool(f.peak_estimated) : "null";
+}
+
 // clang-format off
 constexpr json_member members[] = {
     {"version",            [](facts_ref) { return json_string(build::VERSION_NUMBER); }},
-    {"vendor",             [](facts_ref f) { return json_string(vendor_name(f.vendor)); }},
+    {"architecture",       architecture_text},
+    {"vendor",             vendor_text},
     {"name",               [](facts_ref f) { return json_string(without_trailing_spaces(f.name.full)); }},
     {"short_name",         [](facts_ref f) { return json_string(without_trailing_spaces(f.name.short_name)); }},
-    {"signature",          [](facts_ref f) { return signature_object(f.signature); }},
+    {"signature",          [](facts_ref f) { return signature_object(f.signature); }, ON_X86},
     {"microarchitecture",  [](facts_ref f) { return json_text(f.uarch); }},
     {"process_nm",         [](facts_ref f) { return json_number(f.process_nm); }},
-    {"hypervisor",         [](facts_ref f) { return json_text(f.hypervisor.name); }},
+    {"hypervisor",         [](facts_ref f) { return json_text(f.hypervisor.name); }, ON_X86},
     {"max_frequency_mhz",  [](facts_ref f) { return json_number(f.max_frequency_mhz); }},
     {"max_frequency_source", [](facts_ref f) { return source_text(f.max_frequency_source); }},
     {"sockets",            [](facts_ref f) { return json_number(uint64_t{f.topology.sockets}); }},
@@ -149,11 +201,16 @@ constexpr json_member members[] = {
     {"cores_per_socket",   [](facts_ref f) { return json_number(f.topology.cores_per_socket); }},
     {"threads_per_socket", [](facts_ref f) { return json_number(f.topology.threads_per_socket); }},
     {"smt",                [](facts_ref f) { return smt_object(f.topology); }},
-    {"core_types",         [](facts_ref f) { return core_types_array(f.topology); }},
+    {"core_types",         [](facts_ref f) { return core_types_array(f.topology); }, ON_X86},
+    {"core_types",         arm_core_types_array, ON_ARM},
     {"caches",             [](facts_ref f) { return caches_object(f); }},
-    {"avx",                [](facts_ref f) { return extensions_array(f.avx); }},
-    {"fma",                [](facts_ref f) { return extensions_array(f.fma); }},
+    {"avx",                [](facts_ref f) { return extensions_array(f.avx); }, ON_X86},
+    {"fma",                [](facts_ref f) { return extensions_array(f.fma); }, ON_X86},
+    {"simd",               [](facts_ref f) { return extensions_array(extension_facts{f.simd.names}); }, ON_ARM},
+    {"sve_vector_bits",    [](facts_ref f) { return bits_number(f.simd.sve_bits); }, ON_ARM},
+    {"sme_vector_bits",    [](facts_ref f) { return bits_number(f.simd.sme_bits); }, ON_ARM},
     {"peak_flops",         [](facts_ref f) { return json_number(f.peak_flops); }},
+    {"peak_estimated",     peak_estimated_text, ON_ARM},
 };
 // clang-format on
 
@@ -177,9 +234,12 @@ std::string json_string(std::string_view text) {
 
 std::string render_json(const report_model& model) {
   json_object object;
-  for (const json_member& member : members)
+  const member_arch here = on_arm(model.facts) ? ON_ARM : ON_X86;
+  for (const json_member& member : members) {
+    if (member.arch != ON_BOTH && member.arch != here) continue;
     if (std::string value = member.value(model.facts); !value.empty())
       object.add(member.key, value);
+  }
   return object.text();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/arm_registers.hpp"
 #include "probe/arm/sysfs_text.hpp"
+#include "uarch/arm_parts.hpp"
 
 // What probing reads of an AArch64 machine: per logical processor its
 // identification register and its sysfs facts, the caches the system
@@ -16,15 +17,10 @@
 // the names the firmware and the device tree give).
 namespace wafertop {
 
-// MIDR_EL1: implementer [31:24], variant [23:20], architecture [19:16],
-// part number [15:4], revision [3:0].
-struct midr_fields {
-  uint32_t implementer = 0;
-  uint32_t variant = 0;
-  uint32_t part = 0;
-  uint32_t revision = 0;
-};
-midr_fields midr_fields_of(uint64_t midr);
+// The fields of a MIDR_EL1 value (its upper 32 bits are reserved).
+constexpr midr_fields midr_fields_of(uint64_t midr) {
+  return decode_midr(static_cast<uint32_t>(midr));
+}
 
 // Where a processor's MIDR_EL1 came from.
 enum midr_source : uint8_t { MIDR_NONE = 0, MIDR_SYSFS = 1, MIDR_CPUINFO = 2, MIDR_MRS = 3 };
