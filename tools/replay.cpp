@@ -6,8 +6,9 @@
 #include "platform/replay.hpp"
 #include "run.hpp"
 
-// wafertop on a recorded processor: the CPUID rows of a dump file answer the
-// program's CPUID instructions, one block per logical processor.
+// wafertop on a recorded processor: the rows of a dump file answer the
+// program's CPUID instructions (an x86 dump) or its register reads and file
+// reads (an AArch64 dump), one block per logical processor.
 int main(int argc, char** argv) {
   wafertop::install_allocation_failure_handler();
   std::string error;
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     }
     return wafertop::finish_output(0);
   }
-  std::unique_ptr<wafertop::table_platform> platform;
+  std::unique_ptr<wafertop::platform> platform;
   if (inv) platform = wafertop::load_replay_platform(*inv, error);
   if (!platform) {
     wafertop::err_write("wafertop-replay: " + error + "\n");

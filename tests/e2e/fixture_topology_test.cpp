@@ -57,7 +57,7 @@ TEST_P(PublishedFacts, TopologyAndCaches) {
   replay_invocation inv;
   inv.dump_path = path;
   std::string error;
-  std::unique_ptr<table_platform> platform = load_replay_platform(inv, error);
+  std::unique_ptr<platform> platform = load_replay_platform(inv, error);
   ASSERT_TRUE(platform) << error;
   install_platform(std::move(platform));
 

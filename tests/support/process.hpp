@@ -51,6 +51,9 @@ process_result replay(const std::vector<std::string>& args,
 // The path of a recorded dump in the shared fixtures folder, or "" when that
 // folder is absent (the caller skips).
 std::string fixture(const std::string& name);
+// The path of a recorded AArch64 dump in the shared AArch64 fixtures folder, or
+// "" when that folder is absent (the caller skips).
+std::string aarch64_fixture(const std::string& name);
 // A dump of our own under tests/data.
 std::string test_data(const std::string& name);
 // A dump by name: "data:NAME" is ours under tests/data, any other name a shared
@@ -68,6 +71,12 @@ std::vector<std::filesystem::path> dumps_in(const std::string& folder);
 #define WAFERTOP_REQUIRE_FIXTURE(var, name)                \
   const std::string var = ::wafertop::test::fixture(name); \
   if (var.empty()) WAFERTOP_FIXTURE_MISSING(name)
+
+#define WAFERTOP_REQUIRE_AARCH64_FIXTURE(var, name)                                      \
+  const std::string var = ::wafertop::test::aarch64_fixture(name);                       \
+  if (var.empty())                                                                       \
+  GTEST_SKIP() << "fixture " << (name) << " not found in " WAFERTOP_AARCH64_FIXTURES_DIR \
+               << " (set WAFERTOP_AARCH64_FIXTURES_DIR)"
 
 // The same for a dump_named() name.
 #define WAFERTOP_REQUIRE_DUMP(var, name)                      \
