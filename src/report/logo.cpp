@@ -2,10 +2,13 @@
 
 #include "report/logos/amd_logo_long.hpp"
 #include "report/logos/amd_logo_short.hpp"
+#include "report/logos/arm_logo_long.hpp"
+#include "report/logos/arm_logo_short.hpp"
 #include "report/logos/intel_new_logo_long.hpp"
 #include "report/logos/intel_new_logo_short.hpp"
 #include "report/logos/intel_old_logo_long.hpp"
 #include "report/logos/intel_old_logo_short.hpp"
+#include "report/style.hpp"
 #include "uarch/uarch_properties.hpp"
 
 namespace wafertop {
@@ -22,6 +25,8 @@ static_assert(art_is_well_formed(logos::intel_old_logo_short));
 static_assert(art_is_well_formed(logos::intel_old_logo_long));
 static_assert(art_is_well_formed(logos::intel_new_logo_short));
 static_assert(art_is_well_formed(logos::intel_new_logo_long));
+static_assert(art_is_well_formed(logos::arm_logo_short));
+static_assert(art_is_well_formed(logos::arm_logo_long));
 
 struct catalogue_row {
   const logo_art* art;
@@ -31,6 +36,7 @@ struct catalogue_row {
   const char* art3;
   const char* label;
   const char* value;
+  const char* scheme;  // a named scheme giving all five colours instead, or null
 };
 
 // Terminal colour codes: 36 cyan, 37 white, 32 green, 44 blue; 4x is the same
@@ -47,24 +53,40 @@ constexpr const char* NONE = "";
 // Indexed by logo_id.
 // clang-format off
 constexpr catalogue_row catalogue_rows[LOGO_COUNT] = {
-    // art                          blocks art 1     art 2     art 3    label     value
-    {&logos::amd_logo_short,       false, FG_WHITE, FG_GREEN, NONE,    FG_WHITE, FG_GREEN},
-    {&logos::amd_logo_long,        true,  BG_WHITE, BG_GREEN, NONE,    FG_WHITE, FG_GREEN},
-    {&logos::intel_old_logo_short, false, FG_CYAN,  NONE,     NONE,    FG_CYAN,  FG_WHITE},
-    {&logos::intel_old_logo_long,  true,  BG_CYAN,  BG_WHITE, NONE,    FG_CYAN,  FG_WHITE},
-    {&logos::intel_new_logo_short, false, FG_CYAN,  NONE,     NONE,    FG_CYAN,  FG_WHITE},
-    {&logos::intel_new_logo_long,  true,  BG_CYAN,  BG_WHITE, BG_BLUE, FG_CYAN,  FG_WHITE},
-    {&empty_logo,                  false, NONE,     NONE,     NONE,    NONE,     NONE},
+    // art                          blocks art 1     art 2     art 3    label     value     scheme
+    {&logos::amd_logo_short,       false, FG_WHITE, FG_GREEN, NONE,    FG_WHITE, FG_GREEN, nullptr},
+    {&logos::amd_logo_long,        true,  BG_WHITE, BG_GREEN, NONE,    FG_WHITE, FG_GREEN, nullptr},
+    {&logos::intel_old_logo_short, false, FG_CYAN,  NONE,     NONE,    FG_CYAN,  FG_WHITE, nullptr},
+    {&logos::intel_old_logo_long,  true,  BG_CYAN,  BG_WHITE, NONE,    FG_CYAN,  FG_WHITE, nullptr},
+    {&logos::intel_new_logo_short, false, FG_CYAN,  NONE,     NONE,    FG_CYAN,  FG_WHITE, nullptr},
+    {&logos::intel_new_logo_long,  true,  BG_CYAN,  BG_WHITE, BG_BLUE, FG_CYAN,  FG_WHITE, nullptr},
+    {&logos::arm_logo_short,       false, NONE,     NONE,     NONE,    NONE,     NONE,     "arm"},
+    {&logos::arm_logo_long,        true,  NONE,     NONE,     NONE,    NONE,     NONE,     "arm"},
+    {&empty_logo,                  false, NONE,     NONE,     NONE,    NONE,     NONE,     nullptr},
 };
 // clang-format on
 
+constexpr bool every_row_has_art() {
+  for (const catalogue_row& row : catalogue_rows)
+    if (row.art == nullptr) return false;
+  return true;
+}
+static_assert(every_row_has_art(), "one catalogue row for every logo_id");
+
 logo_record make_record(const catalogue_row& row) {
-  return logo_record{row.art->art,
+  logo_record record{row.art->art,
                      row.art->width,
                      row.art->height,
                      row.blocks,
                      {row.art1, row.art2, row.art3},
-                     {row.label, row.value}};
+                     {row.label, row.value},
+                     std::nullopt};
+  color_scheme scheme;
+  if (row.scheme != nullptr && parse_color_scheme(row.scheme, scheme)) {
+    record.own_scheme = scheme;
+    apply_scheme(record, scheme);
+  }
+  return record;
 }
 
 const std::array<logo_record, LOGO_COUNT>& catalogue() {
@@ -116,6 +138,9 @@ logo_record choose_logo(cpu_vendor vendor, bool new_intel_logo, int32_t terminal
                             options);
     case VENDOR_AMD:
       return pick_logo_size(catalogue_logo(LOGO_AMD_LONG), catalogue_logo(LOGO_AMD_SHORT),
+                            terminal_width, text_width, options);
+    case VENDOR_ARM:
+      return pick_logo_size(catalogue_logo(LOGO_ARM_LONG), catalogue_logo(LOGO_ARM_SHORT),
                             terminal_width, text_width, options);
     default:
       return catalogue_logo(LOGO_EMPTY);

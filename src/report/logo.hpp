@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "cli/color_scheme.hpp"
 #include "cli/display_options.hpp"
 #include "probe/cpu_record.hpp"
 
@@ -20,6 +22,10 @@ struct logo_record {
   bool draw_as_blocks = false;
   std::array<std::string, 3> art_colors;
   std::array<std::string, 2> text_colors;  // labels, values
+  // The scheme the five colours were made from, for the logos whose own colours
+  // are a scheme's 24-bit ones: the styles remake them from it when no other
+  // scheme is given. None where the colours are fixed terminal codes.
+  std::optional<color_scheme> own_scheme;
 };
 
 enum logo_id : int32_t {
@@ -29,9 +35,11 @@ enum logo_id : int32_t {
   LOGO_INTEL_OLD_LONG = 3,
   LOGO_INTEL_NEW_SHORT = 4,
   LOGO_INTEL_NEW_LONG = 5,
-  LOGO_EMPTY = 6,
+  LOGO_ARM_SHORT = 6,
+  LOGO_ARM_LONG = 7,
+  LOGO_EMPTY = 8,  // any other vendor; always the last entry
 };
-inline constexpr std::size_t LOGO_COUNT = 7;
+inline constexpr std::size_t LOGO_COUNT = LOGO_EMPTY + 1;
 
 // The catalogue entry as stored, with its own colours.
 const logo_record& catalogue_logo(logo_id id);
@@ -48,7 +56,9 @@ const logo_record& pick_logo_size(const logo_record& long_logo, const logo_recor
 // otherwise the newer one for Rocket Lake and the Intel parts after it.
 bool use_new_intel_logo(const cpu_record& cpu, const logo_options& options);
 
-// A copy of the logo to print, for the styles to recolour.
+// A copy of the logo to print, for the styles to recolour: the long or the short
+// one of the vendor's family (Intel in the lettering the flag says, AMD, arm for
+// every AArch64 processor), the empty logo for any other vendor.
 logo_record choose_logo(cpu_vendor vendor, bool new_intel_logo, int32_t terminal_width,
                         uint32_t text_width, const logo_options& options);
 

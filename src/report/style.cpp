@@ -23,15 +23,6 @@ constexpr retro_row retro_table[] = {
     {"\x1b[46;1m", "\x1b[36;1m"}, {"\x1b[47;1m", "\x1b[37;1m"},
 };
 
-// Colours 1-3 of the scheme become the art colours (background cells when the
-// logo is drawn in blocks), colours 4 and 5 the label and value colours.
-void apply_scheme(logo_record& logo, const color_scheme& scheme) {
-  for (std::size_t i = 0; i < logo.art_colors.size(); ++i)
-    logo.art_colors[i] = rgb_escape(scheme[i], logo.draw_as_blocks, true);
-  for (std::size_t i = 0; i < logo.text_colors.size(); ++i)
-    logo.text_colors[i] = rgb_escape(scheme[logo.art_colors.size() + i], false, true);
-}
-
 }  // namespace
 
 bool environment_disables_color() {
@@ -54,6 +45,13 @@ std::string rgb_escape(const rgb_color& color, bool background, bool bold) {
   return format_text("\x1b[38;2;%.3d;%.3d;%.3dm", color.R, color.G, color.B);
 }
 
+void apply_scheme(logo_record& logo, const color_scheme& scheme) {
+  for (std::size_t i = 0; i < logo.art_colors.size(); ++i)
+    logo.art_colors[i] = rgb_escape(scheme[i], logo.draw_as_blocks, true);
+  for (std::size_t i = 0; i < logo.text_colors.size(); ++i)
+    logo.text_colors[i] = rgb_escape(scheme[logo.art_colors.size() + i], false, true);
+}
+
 void retro_art_colors(logo_record& logo) {
   for (std::string& color : logo.art_colors)
     for (const retro_row& row : retro_table)
@@ -65,14 +63,16 @@ void retro_art_colors(logo_record& logo) {
 
 std::string apply_style(logo_record& logo, art_style style,
                         const std::optional<color_scheme>& scheme) {
+  // A logo with colours of its own scheme remakes them for the drawing mode.
+  const std::optional<color_scheme> colors = scheme ? scheme : logo.own_scheme;
   switch (style) {
     case STYLE_FANCY:
-      if (scheme) apply_scheme(logo, *scheme);
+      if (colors) apply_scheme(logo, *colors);
       return RESET_ESCAPE;
     case STYLE_RETRO:
       logo.draw_as_blocks = false;
       retro_art_colors(logo);
-      if (scheme) apply_scheme(logo, *scheme);
+      if (colors) apply_scheme(logo, *colors);
       return RESET_ESCAPE;
     case STYLE_LEGACY:
       logo.draw_as_blocks = false;

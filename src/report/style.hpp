@@ -22,8 +22,9 @@ art_style resolve_style(art_style requested);
 // True when NO_COLOR is set to a non-empty value or TERM is "dumb".
 bool environment_disables_color();
 
-// Rewrites the logo's colours and drawing mode for the style and the scheme, and
-// gives the reset text that ends every coloured run.
+// Rewrites the logo's colours and drawing mode for the style and the scheme (with
+// none given, the logo's own scheme where it has one), and gives the reset text
+// that ends every coloured run.
 std::string apply_style(logo_record& logo, art_style style,
                         const std::optional<color_scheme>& scheme);
 
@@ -31,6 +32,10 @@ std::string apply_style(logo_record& logo, art_style style,
 // background "\x1b[48;2;R;G;Bm", else bold "\x1b[1m\x1b[38;2;R;G;Bm", else
 // "\x1b[38;2;R;G;Bm".
 std::string rgb_escape(const rgb_color& color, bool background, bool bold);
+
+// Colours 1-3 of the scheme become the art colours (background cells when the
+// logo is drawn in blocks), colours 4 and 5 the label and value colours.
+void apply_scheme(logo_record& logo, const color_scheme& scheme);
 
 // Turns the eight bold background escapes of the art colours into the matching
 // foreground escapes; every other text stays as it is.

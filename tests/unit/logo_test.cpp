@@ -19,17 +19,29 @@ struct catalogue_case {
   std::array<const char*, 2> text_colors;
 };
 
+// The 24-bit forms of the arm scheme's colours: 000,145,189 for art and
+// values, 000,000,000 as art colour 3, 240,240,240 for labels.
+constexpr const char* ARM_BG = "\x1b[48;2;000;145;189m";
+constexpr const char* ARM_FG = "\x1b[1m\x1b[38;2;000;145;189m";
+constexpr const char* BLACK_BG = "\x1b[48;2;000;000;000m";
+constexpr const char* BLACK_FG = "\x1b[1m\x1b[38;2;000;000;000m";
+constexpr const char* LABEL_FG = "\x1b[1m\x1b[38;2;240;240;240m";
+
+// One case per logo_id, in the order of the enumeration.
 // clang-format off
-const catalogue_case catalogue_cases[] = {
+constexpr catalogue_case catalogue_cases[] = {
     {LOGO_AMD_SHORT,       "amd_logo_short",       39, 15, false, {"\x1b[37;1m", "\x1b[32;1m", ""},          {"\x1b[37;1m", "\x1b[32;1m"}},
     {LOGO_AMD_LONG,        "amd_logo_long",        62, 19, true,  {"\x1b[47;1m", "\x1b[42;1m", ""},          {"\x1b[37;1m", "\x1b[32;1m"}},
     {LOGO_INTEL_OLD_SHORT, "intel_old_logo_short", 48, 14, false, {"\x1b[36;1m", "", ""},                    {"\x1b[36;1m", "\x1b[37;1m"}},
     {LOGO_INTEL_OLD_LONG,  "intel_old_logo_long",  62, 19, true,  {"\x1b[46;1m", "\x1b[47;1m", ""},          {"\x1b[36;1m", "\x1b[37;1m"}},
     {LOGO_INTEL_NEW_SHORT, "intel_new_logo_short", 51,  9, false, {"\x1b[36;1m", "", ""},                    {"\x1b[36;1m", "\x1b[37;1m"}},
     {LOGO_INTEL_NEW_LONG,  "intel_new_logo_long",  57, 14, true,  {"\x1b[46;1m", "\x1b[47;1m", "\x1b[44;1m"}, {"\x1b[36;1m", "\x1b[37;1m"}},
+    {LOGO_ARM_SHORT,       "arm_logo_short",       39, 10, false, {ARM_FG, ARM_FG, BLACK_FG},               {LABEL_FG, ARM_FG}},
+    {LOGO_ARM_LONG,        "arm_logo_long",        58, 14, true,  {ARM_BG, ARM_BG, BLACK_BG},               {LABEL_FG, ARM_FG}},
     {LOGO_EMPTY,           "empty_logo",            0,  0, false, {"", "", ""},                              {"", ""}},
 };
 // clang-format on
+static_assert(std::size(catalogue_cases) == LOGO_COUNT, "a case for every catalogue entry");
 
 // One row of the art stream: the markups in front of its characters and the
 // characters themselves.
@@ -78,9 +90,11 @@ std::size_t visible_length(std::string_view art) {
 }
 
 TEST(LogoCatalogue, EntriesHaveTheirSizesDrawingAndColours) {
-  for (const catalogue_case& c : catalogue_cases) {
+  for (std::size_t id = 0; id < LOGO_COUNT; ++id) {
+    const catalogue_case& c = catalogue_cases[id];
     const logo_record& logo = catalogue_logo(c.id);
     SCOPED_TRACE(c.name);
+    EXPECT_EQ(static_cast<std::size_t>(c.id), id);
     EXPECT_EQ(logo.width, c.width);
     EXPECT_EQ(logo.height, c.height);
     EXPECT_EQ(logo.draw_as_blocks, c.blocks);
@@ -132,8 +146,8 @@ TEST(LogoCatalogue, RowsOpenWithTheirMarkups) {
   for (std::size_t r = 9; r < 15; ++r)
     EXPECT_EQ(amd_short[r], "$C1") << "row " << r + 1;
 
-  for (logo_id id :
-       {LOGO_AMD_LONG, LOGO_INTEL_OLD_SHORT, LOGO_INTEL_OLD_LONG, LOGO_INTEL_NEW_SHORT})
+  for (logo_id id : {LOGO_AMD_LONG, LOGO_INTEL_OLD_SHORT, LOGO_INTEL_OLD_LONG, LOGO_INTEL_NEW_SHORT,
+                     LOGO_ARM_SHORT, LOGO_ARM_LONG})
     for (const std::string& first : first_markups(id))
       EXPECT_EQ(first, "$C1") << id;
 
@@ -191,6 +205,27 @@ TEST(LogoCatalogue, NewerIntelLongIsARectangleWithOneBlankColumnEachSide) {
   EXPECT_GT(cells_3, 0u);
 }
 
+// The arm logos take their colours from the scheme that --color arm names and
+// draw in colour 1 alone (colour 3 is black); every other entry has fixed colours.
+TEST(LogoCatalogue, ArmLogosDrawInColourOneOfTheArmScheme) {
+  color_scheme arm;
+  ASSERT_TRUE(parse_color_scheme("arm", arm));
+  for (const catalogue_case& c : catalogue_cases) {
+    SCOPED_TRACE(c.name);
+    const logo_record& logo = catalogue_logo(c.id);
+    if (c.id != LOGO_ARM_SHORT && c.id != LOGO_ARM_LONG) {
+      EXPECT_FALSE(logo.own_scheme.has_value());
+      continue;
+    }
+    ASSERT_TRUE(logo.own_scheme.has_value());
+    EXPECT_EQ(*logo.own_scheme, arm);
+    for (const art_row& row : split_rows(logo)) {
+      EXPECT_EQ(row.markups, std::vector<std::string>{"$C1"}) << row.text;
+      EXPECT_EQ(row.text.find_first_of("@%"), std::string::npos) << row.text;
+    }
+  }
+}
+
 // The long and short logos of each family, and which the width picks.
 struct choice_case {
   const char* what;
@@ -217,6 +252,11 @@ TEST(ChooseLogo, FamilyWidthAndOptions) {
       {"amd ignores --logo-intel-new",   VENDOR_AMD,   true,  1024,        {false, false, true, false}, LOGO_AMD_LONG},
       {"unknown size: 1024 columns",     VENDOR_INTEL, false, 1024,        {},                        LOGO_INTEL_OLD_LONG},
       {"negative width",                 VENDOR_INTEL, false, -5,          {},                        LOGO_INTEL_OLD_SHORT},
+      {"arm, exactly",                   VENDOR_ARM,   false, 58 + 50,     {},                        LOGO_ARM_LONG},
+      {"arm, one less",                  VENDOR_ARM,   false, 58 + 50 - 1, {},                        LOGO_ARM_SHORT},
+      {"arm, --logo-long on a narrow one", VENDOR_ARM, false, 10,          {true, false, false, false}, LOGO_ARM_LONG},
+      {"arm, --logo-short on a wide one", VENDOR_ARM,  false, 1024,        {false, true, false, false}, LOGO_ARM_SHORT},
+      {"arm ignores --logo-intel-old",   VENDOR_ARM,   true,  1024,        {false, false, false, true}, LOGO_ARM_LONG},
       {"another vendor",                 VENDOR_INVALID, false, 1024,      {true, false, false, false}, LOGO_EMPTY},
   };
   // clang-format on
@@ -226,6 +266,10 @@ TEST(ChooseLogo, FamilyWidthAndOptions) {
     const logo_record& expected = catalogue_logo(c.expected);
     EXPECT_EQ(chosen.art, expected.art) << c.what;
     EXPECT_EQ(chosen.width, expected.width) << c.what;
+    EXPECT_EQ(chosen.draw_as_blocks, expected.draw_as_blocks) << c.what;
+    EXPECT_EQ(chosen.art_colors, expected.art_colors) << c.what;
+    EXPECT_EQ(chosen.text_colors, expected.text_colors) << c.what;
+    EXPECT_EQ(chosen.own_scheme, expected.own_scheme) << c.what;
   }
 }
 

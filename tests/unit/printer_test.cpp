@@ -197,6 +197,34 @@ TEST(PrintReport, RocketLakeGetsTheNewerIntelLogo) {
   }
 }
 
+// Every AArch64 processor: the arm lettering, long where it fits, in the arm
+// scheme's colours unless --color names others.
+TEST(PrintReport, ArmProcessorGetsTheArmLogoInItsColours) {
+  cpu_record cpu = amd_cpu();
+  cpu.vendor = VENDOR_ARM;
+  cpu.name = "Arm Test";
+  constexpr std::size_t ARM_LONG = 58, ARM_SHORT = 39;
+  const report wide = print(cpu, std::nullopt);
+  EXPECT_EQ(wide.lines.size(), 14u + 2);
+  EXPECT_EQ(labels_of(wide, ARM_LONG).front(), "Name:");
+  const std::size_t text = widest_text(wide, ARM_LONG);
+  const report narrow = print(cpu, static_cast<int32_t>(ARM_LONG + text - 1));
+  EXPECT_EQ(narrow.lines.size(), 12u + 2);  // the fields are taller than the short logo
+  EXPECT_EQ(labels_of(narrow, ARM_SHORT).front(), "Name:");
+
+  fake_machine m;
+  m.options().escape_processing = true;
+  m.install();
+  stream_capture own;
+  print_report(cpu, options(STYLE_FANCY, std::nullopt));
+  EXPECT_NE(own.out().find("\x1b[48;2;000;145;189m \x1b[m"), std::string::npos);
+  EXPECT_NE(own.out().find("\x1b[1m\x1b[38;2;240;240;240mName:\x1b[m"), std::string::npos);
+  stream_capture given;
+  print_report(cpu, options(STYLE_FANCY, color_scheme{{{5, 10, 200}}}));
+  EXPECT_NE(given.out().find("\x1b[48;2;005;010;200m \x1b[m"), std::string::npos);
+  EXPECT_EQ(given.out().find("145;189"), std::string::npos);
+}
+
 TEST(PrintReport, UnknownTerminalSizeLaysOutFor1024ColumnsAfterAWarning) {
   const report quiet = print(amd_cpu(), std::nullopt);
   EXPECT_EQ(quiet.err, "");

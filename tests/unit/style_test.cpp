@@ -112,6 +112,12 @@ std::string fg(const rgb_color& c) {
   return rgb_escape(c, false, true);
 }
 
+color_scheme named_scheme(const char* name) {
+  color_scheme named;
+  EXPECT_TRUE(parse_color_scheme(name, named)) << name;
+  return named;
+}
+
 struct apply_case {
   const char* what;
   logo_id logo;
@@ -124,6 +130,7 @@ struct apply_case {
 };
 
 TEST(ApplyStyle, ColoursDrawingAndResetPerStyle) {
+  const color_scheme arm = named_scheme("arm");
   // clang-format off
   const apply_case cases[] = {
       {"fancy, block logo",            LOGO_AMD_LONG,        STYLE_FANCY,  false, true,
@@ -141,6 +148,19 @@ TEST(ApplyStyle, ColoursDrawingAndResetPerStyle) {
       {"legacy ignores the scheme",    LOGO_AMD_LONG,        STYLE_LEGACY, true,  false,
        {"", "", ""},                              {"", ""},                     ""},
       {"legacy, character logo",       LOGO_INTEL_NEW_SHORT, STYLE_LEGACY, false, false,
+       {"", "", ""},                              {"", ""},                     ""},
+      // The arm logos' own colours are the arm scheme's, in the form of the drawing.
+      {"fancy, arm long",              LOGO_ARM_LONG,        STYLE_FANCY,  false, true,
+       {bg(arm[0]), bg(arm[1]), bg(arm[2])},      {fg(arm[3]), fg(arm[4])},     "\x1b[m"},
+      {"fancy, arm short",             LOGO_ARM_SHORT,       STYLE_FANCY,  false, false,
+       {fg(arm[0]), fg(arm[1]), fg(arm[2])},      {fg(arm[3]), fg(arm[4])},     "\x1b[m"},
+      {"retro, arm long",              LOGO_ARM_LONG,        STYLE_RETRO,  false, false,
+       {fg(arm[0]), fg(arm[1]), fg(arm[2])},      {fg(arm[3]), fg(arm[4])},     "\x1b[m"},
+      {"fancy, arm long, scheme",      LOGO_ARM_LONG,        STYLE_FANCY,  true,  true,
+       {bg(scheme[0]), bg(scheme[1]), bg(scheme[2])}, {fg(scheme[3]), fg(scheme[4])}, "\x1b[m"},
+      {"retro, arm short, scheme",     LOGO_ARM_SHORT,       STYLE_RETRO,  true,  false,
+       {fg(scheme[0]), fg(scheme[1]), fg(scheme[2])}, {fg(scheme[3]), fg(scheme[4])}, "\x1b[m"},
+      {"legacy, arm long",             LOGO_ARM_LONG,        STYLE_LEGACY, false, false,
        {"", "", ""},                              {"", ""},                     ""},
   };
   // clang-format on
