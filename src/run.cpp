@@ -9,9 +9,13 @@
 #include "cli/options.hpp"
 #include "cli/output.hpp"
 #include "estimate/peak.hpp"
+#include "platform/platform.hpp"
+#include "probe/arm/arm_output.hpp"
+#include "probe/arm/arm_probe.hpp"
 #include "probe/debug_report.hpp"
 #include "probe/probe_cpu.hpp"
 #include "probe/processor_set.hpp"
+#include "report/arm_facts.hpp"
 #include "report/json.hpp"
 #include "report/model.hpp"
 #include "report/printer.hpp"
@@ -62,10 +66,16 @@ class run_inputs {
 
   const char* program_path;
   const display_options& display;
-  const cpu_record* cpu = nullptr;  // set for the modes that probe
+  const probe_options* probe = nullptr;
+  // What the modes that probe read: an x86 processor's record, or an AArch64
+  // machine's.
+  const cpu_record* cpu = nullptr;
+  const arm_record* arm = nullptr;
 
   const report_model& model() {
-    if (!model_) model_ = build_report_model(*cpu, display);
+    if (!model_)
+      model_ = cpu != nullptr ? build_report_model(*cpu, display)
+                              : build_report_model(arm_report_facts(*arm), display);
     return *model_;
   }
 
@@ -93,12 +103,17 @@ int render_version(run_inputs&) {
 
 int render_debug(run_inputs& in) {
   print_version();
-  print_debug_report(*in.cpu);
+  if (in.arm != nullptr) {
+    print_arm_debug_report(*in.arm);
+  } else {
+    print_debug_report(*in.cpu);
+  }
   return 0;
 }
 
 int render_raw(run_inputs& in) {
   print_version();
+  if (in.arm != nullptr || in.cpu == nullptr) return print_arm_raw_dump(*in.probe) ? 0 : 1;
   return print_raw_dump(*in.cpu) ? 0 : 1;
 }
 
@@ -108,7 +123,8 @@ int render_json(run_inputs& in) {
 }
 
 int render_report(run_inputs& in) {
-  report_surface surface = open_report_surface(*in.cpu, in.display);
+  report_surface surface = in.cpu != nullptr ? open_report_surface(*in.cpu, in.display)
+                                             : open_report_surface(VENDOR_ARM, in.display);
   return print_report(std::move(surface), in.model(), in.display) ? 0 : 1;
 }
 
@@ -198,6 +214,26 @@ void print_help(const char* program_path) {
   out_printf("    For peak performance measurement see: %s\n", build::PEAK_TOOL_URL);
 }
 
+namespace {
+
+// An AArch64 machine: the raw dump probes as it prints; the debug report reads
+// no topology or cache file.
+int run_on_arm(const mode_row& row, run_inputs& in, const probe_options& options) {
+  if (row.mode == MODE_RAW) return row.render(in);
+  const arm_probe_depth depth =
+      row.needs == NEEDS_RECORD ? arm_probe_depth::full : arm_probe_depth::identity;
+  const std::optional<arm_record> arm = probe_arm(options, depth);
+  if (!arm) return 1;
+  in.arm = &*arm;
+  return row.render(in);
+}
+
+bool on_arm() {
+  return current_platform().architecture() == machine_architecture::aarch64;
+}
+
+}  // namespace
+
 int run_program(int argc, char** argv) {
   const std::optional<parsed_options> options = parse_command_line(argc, argv);
   if (!options) return 1;
@@ -205,6 +241,8 @@ int run_program(int argc, char** argv) {
   run_inputs in{argc > 0 && argv[0] != nullptr ? argv[0] : "wafertop", options->display};
   if (row.needs == NEEDS_NOTHING) return row.render(in);
   set_verbosity(options->probe.verbose);
+  in.probe = &options->probe;
+  if (on_arm()) return run_on_arm(row, in, options->probe);
   std::optional<cpu_record> cpu = probe_for(row.needs, options->probe);
   if (!cpu) return 1;
   in.cpu = &*cpu;

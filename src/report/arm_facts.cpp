@@ -45,7 +45,8 @@ struct machine_name {
 
 std::optional<machine_name> smbios_name(const arm_record& r, const arm_core_type* largest) {
   if (!r.smbios_version || !smbios_version_says_something(*r.smbios_version)) return std::nullopt;
-  machine_name n{printable(*r.smbios_version), printable(shorten_smbios_version(*r.smbios_version))};
+  machine_name n{printable(*r.smbios_version),
+                 printable(shorten_smbios_version(*r.smbios_version))};
   if (largest != nullptr)
     if (const arm_server_row* s =
             find_smbios_server(n.short_name, largest->implementer, largest->part))
@@ -194,13 +195,16 @@ bool cache_in_level(const arm_cache& c, std::size_t level) {
 
 // Each size once with its count, ordered by the kind of core of the first
 // processor its first cache serves (largest kind first), then by that
-// processor.
+// processor's own cpu_capacity (highest first: the GB10's two level-3 caches
+// each serve five cores of either kind, and the one of the faster cluster
+// leads), then by that processor.
 cache_facts caches_of(const arm_record& r, const std::vector<arm_core_type>& types,
                       std::size_t level) {
   struct size_entry {
     uint64_t bytes;
     uint32_t count;
     std::size_t rank;
+    uint64_t capacity;
     std::size_t processor;
   };
   std::vector<size_entry> sizes;
@@ -212,11 +216,14 @@ cache_facts caches_of(const arm_record& r, const std::vector<arm_core_type>& typ
       ++it->count;
       continue;
     }
-    sizes.push_back(
-        {*c.size_bytes, 1, core_type_rank(types, r, c.first_processor), c.first_processor});
+    const std::size_t i = c.first_processor;
+    const uint64_t capacity = i < r.processors.size() ? r.processors[i].capacity.value_or(0) : 0;
+    sizes.push_back({*c.size_bytes, 1, core_type_rank(types, r, i), capacity, i});
   }
   std::stable_sort(sizes.begin(), sizes.end(), [](const size_entry& a, const size_entry& b) {
-    return a.rank != b.rank ? a.rank < b.rank : a.processor < b.processor;
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.capacity != b.capacity) return a.capacity > b.capacity;
+    return a.processor < b.processor;
   });
   cache_facts f;
   f.present = !sizes.empty();
@@ -240,11 +247,13 @@ void peak_of(const arm_record& r, const std::vector<arm_core_type>& types, repor
     mflops += uint64_t{*mhz} * static_cast<uint64_t>(row->flop_per_cycle);
     estimated = estimated || row->flop_estimated;
   }
-  facts.peak_flops = static_cast<int64_t>(std::min<uint64_t>(mflops, INT64_MAX / 1000000) * 1000000);
+  facts.peak_flops =
+      static_cast<int64_t>(std::min<uint64_t>(mflops, INT64_MAX / 1000000) * 1000000);
   facts.peak_estimated = estimated;
 }
 
-arm_core_type_facts type_facts(const arm_core_type& t, const arm_record& r, const std::string& uarch) {
+arm_core_type_facts type_facts(const arm_core_type& t, const arm_record& r,
+                               const std::string& uarch) {
   arm_core_type_facts f;
   f.uarch = uarch;
   f.label = std::string(short_uarch_name(uarch));
@@ -274,8 +283,9 @@ std::vector<std::string> arm_uarch_names(const std::vector<arm_core_type>& types
     names.emplace_back(row != nullptr ? std::string(row->uarch) : STRING_UNKNOWN);
     if (row != nullptr || names_no_part(t)) continue;
     const midr_fields m = midr_fields_of(r.processors[t.first_processor].midr.value_or(0));
-    report_internal_error("Unknown ARM part detected: implementer 0x%.2X, part 0x%.3X, variant 0x%X",
-                          m.implementer, m.part, m.variant);
+    report_internal_error(
+        "Unknown ARM part detected: implementer 0x%.2X, part 0x%.3X, variant 0x%X", m.implementer,
+        m.part, m.variant);
   }
   return names;
 }
@@ -292,8 +302,9 @@ report_facts arm_report_facts(const arm_record& r) {
   facts.architecture = machine_architecture::aarch64;
   facts.vendor = VENDOR_ARM;
   const arm_core_type* largest = types.empty() ? nullptr : &types.front();
-  const auto maker = largest != nullptr && largest->midr_known ? arm_maker_name(largest->implementer)
-                                                               : std::nullopt;
+  const auto maker = largest != nullptr && largest->midr_known
+                         ? arm_maker_name(largest->implementer)
+                         : std::nullopt;
   facts.maker = maker ? std::string(*maker) : STRING_UNKNOWN;
   const machine_name name = name_of(r, types);
   facts.name = name_facts{name.full, name.short_name};

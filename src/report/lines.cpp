@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "cli/diagnostics.hpp"
 #include "report/fields.hpp"
 #include "report/name_abbrev.hpp"
 #include "report/process.hpp"
-#include "cli/diagnostics.hpp"
 
 namespace wafertop {
 namespace {
@@ -64,7 +64,8 @@ line_text uarch_text(const line_source& s) {
 }
 
 line_text technology_text(const line_source& s) {
-  if (s.cpu == nullptr) return get_str_technology(static_cast<int32_t>(s.facts.process_nm.value_or(-1)));
+  if (s.cpu == nullptr)
+    return get_str_technology(static_cast<int32_t>(s.facts.process_nm.value_or(-1)));
   return get_str_technology(s.cpu->uarch.process);
 }
 

@@ -64,8 +64,8 @@ struct core_type_facts {
 // AArch64: one kind of core (one MIDR implementer and part), in the whole
 // system.
 struct arm_core_type_facts {
-  std::string uarch;  // "Cortex-A715", "Unknown"
-  std::string label;  // the Cores line's name for it: "A715"
+  std::string uarch;             // "Cortex-A715", "Unknown"
+  std::string label;             // the Cores line's name for it: "A715"
   std::optional<uint64_t> midr;  // its first processor's MIDR_EL1
   uint64_t cores = 0;
   uint64_t threads = 0;
@@ -146,7 +146,7 @@ struct report_facts {
   // AArch64 only.
   simd_facts simd;
   std::vector<arm_core_type_facts> arm_core_types;  // every kind, largest first
-  bool peak_estimated = false;                  // a figure the peak used is an estimate
+  bool peak_estimated = false;                      // a figure the peak used is an estimate
 };
 
 // One line of the report.

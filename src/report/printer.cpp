@@ -11,6 +11,10 @@ report_surface open_report_surface(const cpu_record& cpu, const display_options&
   return surface;
 }
 
+report_surface open_report_surface(cpu_vendor vendor, const display_options& display) {
+  return report_surface{get_terminal_size(), new_report_state(vendor, display.style)};
+}
+
 bool print_report(report_surface surface, const report_model& model,
                   const display_options& display) {
   const terminal_size terminal = surface.terminal;

@@ -17,6 +17,8 @@ struct report_surface {
   report_state state;
 };
 report_surface open_report_surface(const cpu_record& cpu, const display_options& display);
+// The same for a processor without the Intel logo choice (AArch64).
+report_surface open_report_surface(cpu_vendor vendor, const display_options& display);
 
 // The report beside the vendor's logo, fitted to the terminal, in the style and
 // colours the options ask for. False when the output state could not be set up.

@@ -19,9 +19,9 @@ struct arm_core_type {
   std::size_t first_processor = 0;  // its first processor, whose MIDR stands for the type
   uint64_t cores = 0;
   uint64_t threads = 0;
-  std::optional<uint64_t> capacity;       // its highest processor's cpu_capacity
-  std::optional<uint32_t> os_max_mhz;     // its highest processor's maximum from the system
-  std::optional<uint32_t> measured_mhz;   // measured on one of its processors
+  std::optional<uint64_t> capacity;      // its highest processor's cpu_capacity
+  std::optional<uint32_t> os_max_mhz;    // its highest processor's maximum from the system
+  std::optional<uint32_t> measured_mhz;  // measured on one of its processors
   // The maximum in MHz: the system's, else the measured one.
   std::optional<uint32_t> max_mhz() const;
 };

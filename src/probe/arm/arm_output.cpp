@@ -23,7 +23,8 @@ unsigned long long wide(uint64_t v) {
 
 void print_system_lines(const arm_record& r) {
   out_write("system:\n");
-  if (r.hwcaps) out_printf("  hwcap: 0x%.16llX 0x%.16llX\n", wide(r.hwcaps->hwcap), wide(r.hwcaps->hwcap2));
+  if (r.hwcaps)
+    out_printf("  hwcap: 0x%.16llX 0x%.16llX\n", wide(r.hwcaps->hwcap), wide(r.hwcaps->hwcap2));
   if (r.sve_vl_bytes) out_printf("  sve vector length: %u bytes\n", *r.sve_vl_bytes);
   if (r.sme_vl_bytes) out_printf("  sme vector length: %u bytes\n", *r.sme_vl_bytes);
   if (r.smbios_version)
@@ -56,7 +57,8 @@ void print_arm_debug_report(const arm_record& r) {
   for (const arm_processor& p : r.processors)
     if (p.midr && shown.insert(*p.midr).second)
       out_printf("- MIDR_EL1: 0x%.16llX\n", wide(*p.midr));
-  if (r.hwcaps) out_printf("- HWCAP: 0x%.16llX 0x%.16llX\n", wide(r.hwcaps->hwcap), wide(r.hwcaps->hwcap2));
+  if (r.hwcaps)
+    out_printf("- HWCAP: 0x%.16llX 0x%.16llX\n", wide(r.hwcaps->hwcap), wide(r.hwcaps->hwcap2));
   if (r.sve_vl_bytes) out_printf("- SVE vector length: %u bytes\n", *r.sve_vl_bytes);
 }
 

@@ -189,7 +189,8 @@ std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_dept
   const int32_t n = logical_processor_total();
   std::set<cache_key> seen;
   for (int32_t i = 0; i < n; ++i) {
-    const std::size_t cpu = current_platform().system_cpu_id(i).value_or(static_cast<std::size_t>(i));
+    const std::size_t cpu =
+        current_platform().system_cpu_id(i).value_or(static_cast<std::size_t>(i));
     r.processors.push_back(read_processor(cpu, depth));
     if (depth == arm_probe_depth::full)
       read_caches(static_cast<std::size_t>(i), cpu, seen, r.caches);

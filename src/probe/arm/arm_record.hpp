@@ -29,20 +29,20 @@ struct arm_processor {
   std::size_t cpu_id = 0;  // the system's number K (/sys/devices/system/cpu/cpuK)
   std::optional<uint64_t> midr;
   midr_source midr_from = MIDR_NONE;
-  std::optional<uint64_t> capacity;     // cpu_capacity, 0 to 1024
-  std::optional<uint32_t> max_khz;      // cpufreq/cpuinfo_max_freq
+  std::optional<uint64_t> capacity;  // cpu_capacity, 0 to 1024
+  std::optional<uint32_t> max_khz;   // cpufreq/cpuinfo_max_freq
   // ACPI CPPC: highest_perf x nominal_freq / nominal_perf, in MHz, where all
   // three files (acpi_cppc/) are there and not 0.
   std::optional<uint32_t> cppc_max_mhz;
-  std::optional<uint32_t> measured_mhz; // --measure-freq
+  std::optional<uint32_t> measured_mhz;  // --measure-freq
   // The maximum the system gives: the CPPC one, else cpufreq's.
   std::optional<uint32_t> os_max_mhz() const {
     if (cppc_max_mhz) return cppc_max_mhz;
     if (max_khz) return *max_khz / 1000;
     return std::nullopt;
   }
-  std::optional<cpu_ranges> package;    // topology/package_cpus_list
-  std::optional<cpu_ranges> siblings;   // topology/thread_siblings_list
+  std::optional<cpu_ranges> package;   // topology/package_cpus_list
+  std::optional<cpu_ranges> siblings;  // topology/thread_siblings_list
 };
 
 enum arm_cache_kind : uint8_t { ARM_CACHE_DATA, ARM_CACHE_INSTRUCTION, ARM_CACHE_UNIFIED };
@@ -53,7 +53,7 @@ struct arm_cache {
   uint32_t level = 0;
   arm_cache_kind kind = ARM_CACHE_UNIFIED;
   std::optional<uint64_t> size_bytes;
-  cpu_ranges shared;             // system CPU numbers it serves
+  cpu_ranges shared;                // system CPU numbers it serves
   std::size_t first_processor = 0;  // index of the first processor found to have it
 };
 

@@ -26,7 +26,9 @@ class cpu_ranges {
   bool empty() const { return ranges_.empty(); }
 
   friend bool operator==(const cpu_ranges&, const cpu_ranges&) = default;
-  friend auto operator<=>(const cpu_ranges& a, const cpu_ranges& b) { return a.ranges_ <=> b.ranges_; }
+  friend auto operator<=>(const cpu_ranges& a, const cpu_ranges& b) {
+    return a.ranges_ <=> b.ranges_;
+  }
 
  private:
   std::vector<std::pair<uint64_t, uint64_t>> ranges_;  // sorted, disjoint, not adjacent
