@@ -178,6 +178,7 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
     const json_value o = parsed(json);
     // The kinds of core only where there are more than one.
     std::vector<std::string> members = {"version",
+                                        "architecture",
                                         "vendor",
                                         "name",
                                         "short_name",
@@ -199,7 +200,7 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
                                         "peak_flops"};
     if (const json_value* types = o.find("core_types")) {
       EXPECT_GT(types->items.size(), 1u);
-      members.insert(members.begin() + 16, "core_types");
+      members.insert(members.begin() + 17, "core_types");
     }
     EXPECT_EQ(o.member_names(), members);
     EXPECT_EQ(o["version"].text, "0.99");

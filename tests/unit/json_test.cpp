@@ -86,7 +86,7 @@ report_model model_of(const cpu_record& cpu) {
 // The object, member by member, in the documented order.
 TEST(RenderJson, TheDocumentedObject) {
   EXPECT_EQ(render_json(model_of(amd_cpu())),
-            "{\"version\": \"0.99\", \"vendor\": \"AMD\", "
+            "{\"version\": \"0.99\", \"architecture\": \"x86_64\", \"vendor\": \"AMD\", "
             "\"name\": \"AMD Ryzen 9 7900X 12-Core Processor\", "
             "\"short_name\": \"AMD Ryzen 9 7900X 12-Core Processor\", "
             "\"signature\": {\"raw\": \"0x00A60F12\", \"family\": 25, \"model\": 97, "
@@ -182,7 +182,7 @@ TEST(RenderJson, MaxFrequencySource) {
     cpu.frequency = {4700, c.mhz, c.source, {}};
     const std::optional<json_value> v = parse_json(render_json(model_of(cpu)));
     ASSERT_TRUE(v.has_value());
-    EXPECT_EQ(v->member_names()[9], "max_frequency_source");
+    EXPECT_EQ(v->member_names()[10], "max_frequency_source");
     const json_value& source = (*v)["max_frequency_source"];
     if (c.name == nullptr) {
       EXPECT_TRUE(source.is_null());
