@@ -167,7 +167,7 @@ std::optional<cpu_record> probe_for(mode_needs needs, const probe_options& optio
     case NEEDS_CPUID:
       return probe_for_dump(options);
     case NEEDS_VENDOR:
-      return probe_identity(vendor_rule::known);
+      return probe_for_debug();
     default:
       break;
   }

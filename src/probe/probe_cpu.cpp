@@ -137,13 +137,19 @@ std::optional<cpu_record> probe_identity(vendor_rule rule) {
 
 namespace {
 
+// The microarchitecture of the record's signature, in its vendor's table; the
+// error and its request to report it when no row knows the signature.
+uarch_record uarch_of(const cpu_record& cpu) {
+  const signature_table table =
+      cpu.vendor == VENDOR_INTEL ? SIGNATURE_TABLE_INTEL : SIGNATURE_TABLE_AMD;
+  return identify_uarch(table, cpu.signature);
+}
+
 // What follows probe_identity on a processor of a known vendor: the
 // microarchitecture, frequency, caches, topology and the maximum frequency's
 // source. Nothing when the caches or the topology cannot be established.
 std::optional<cpu_record> complete_probe(cpu_record cpu, const probe_options& options) {
-  const signature_table table =
-      cpu.vendor == VENDOR_INTEL ? SIGNATURE_TABLE_INTEL : SIGNATURE_TABLE_AMD;
-  cpu.uarch = identify_uarch(table, cpu.signature);
+  cpu.uarch = uarch_of(cpu);
   // Frequency and caches as the starting processor reads them; the topology
   // walk then reads every processor, and on a processor with more than one kind
   // of core what it read there replaces them.
@@ -195,6 +201,18 @@ std::optional<cpu_record> probe_for_dump(const probe_options& options) {
   // processor with one kind of core.
   cpu->frequency = probe_frequency(*cpu);
   settle_max_frequency(options, cpu->topology, cpu->frequency);
+  return cpu;
+}
+
+std::optional<cpu_record> probe_for_debug() {
+  std::optional<cpu_record> cpu = probe_identity(vendor_rule::known);
+  if (!cpu) return std::nullopt;
+  // In the report's order: the microarchitecture, leaf 0x16 on the starting
+  // processor, then, where it gave no maximum, the operating system's files of
+  // every processor. Nothing is measured, so nothing binds.
+  cpu->uarch = uarch_of(*cpu);
+  cpu->frequency = probe_frequency(*cpu);
+  settle_max_frequency(probe_options{}, cpu->topology, cpu->frequency);
   return cpu;
 }
 

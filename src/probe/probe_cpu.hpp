@@ -28,6 +28,15 @@ std::optional<cpu_record> probe_identity(vendor_rule rule);
 // where they fail the clock is measured once, as on cores all alike.
 std::optional<cpu_record> probe_for_dump(const probe_options& options);
 
+// What the debug report needs: probe_identity for a known vendor (the
+// hypervisor with it), then, only for their diagnostics and in the report's
+// order, the microarchitecture lookup, the frequency probe of the processor
+// the program starts on (leaf 0x16) and, where it gives no maximum, the
+// operating system's maximum of every processor, read without moving the
+// process. No cache or topology probe, no measurement, no binding. Nothing
+// after an unknown vendor.
+std::optional<cpu_record> probe_for_debug();
+
 // Builds the record: probe_identity for a known vendor, then the
 // microarchitecture, frequency, caches, topology, the maximum frequency's
 // source (measured only when `options` asks); the peak estimate is made from it

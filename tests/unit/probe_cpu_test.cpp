@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "build_config.hpp"
 #include "cli/diagnostics.hpp"
 #include "probe/probe_cpu.hpp"
 #include "support/fake_machine.hpp"
@@ -187,6 +188,66 @@ TEST(BrandString, ExtendedLevelBelowFourIsUnknown) {
   EXPECT_EQ(cap.err(),
             "[WARNING]: Can't read cpu name from cpuid (needed extended level is 0x80000004, max "
             "is 0x80000003)\n");
+}
+
+// The debug report's probe: the microarchitecture lookup, then leaf 0x16 of
+// the starting processor, then the operating system's maximum of every
+// processor, each with its diagnostics in that order; it binds nowhere,
+// measures nothing and reads no cache or topology leaf.
+TEST(ProbeForDebug, LookupAndFrequencyWithoutBinding) {
+  verbose_scope verbose;
+  fake_machine m(4);
+  m.vendor(INTEL, 0xB, 0x80000008);
+  m.all(1, 0, {0x000806E8, 0, 0, 0});  // EM 8, M 14 knows steppings 9 to 12 only
+  auto& p = m.install();
+  stream_capture cap;
+  const std::optional<cpu_record> cpu = probe_for_debug();
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_EQ(cpu->uarch.code, UA_UNKNOWN);
+  EXPECT_EQ(cpu->frequency.max_mhz, -1);
+  EXPECT_EQ(cap.err(),
+            std::string("[ERROR]: Unknown microarchitecture detected: M=0x0000000E "
+                        "EM=0x00000008 F=0x00000006 EF=0x00000000 S=0x00000008\n"
+                        "Please, create a new issue with this error message and the output of "
+                        "'wafertop --debug' on ") +
+                build::ISSUE_URL +
+                "\n"
+                "[WARNING]: Can't read frequency information from cpuid (needed level is "
+                "0x00000016, max is 0x0000000B)\n"
+                "[WARNING]: Can't read max frequency from the operating system\n");
+  EXPECT_EQ(cap.out(), "");
+  EXPECT_EQ(p.bind_count(), 0u);
+  EXPECT_EQ(p.measurement_count(), 0u);
+  EXPECT_EQ(p.os_frequency_query_count(), 4u);
+  for (const absent_query& q : p.absent_queries())
+    EXPECT_TRUE(q.leaf != 4 && q.leaf != 0xB) << "leaf " << q.leaf << " read";
+}
+
+// With a maximum from leaf 0x16 the operating system is not asked.
+TEST(ProbeForDebug, LeafMaximumAsksNoFile) {
+  verbose_scope verbose;
+  fake_machine m(2);
+  m.vendor(AMD, 0x16, 0x80000008);
+  m.all(1, 0, {0x00A20F10, 0, 0, 0});  // Zen 3
+  m.all(0x16, 0, {3700, 4800, 100, 0});
+  auto& p = m.install();
+  stream_capture cap;
+  const std::optional<cpu_record> cpu = probe_for_debug();
+  ASSERT_TRUE(cpu.has_value());
+  EXPECT_EQ(cpu->frequency.max_mhz, 4800);
+  EXPECT_EQ(cap.err(), "");
+  EXPECT_EQ(p.bind_count(), 0u);
+  EXPECT_EQ(p.os_frequency_query_count(), 0u);
+}
+
+// An unknown vendor stops it after its error, as it stops the report.
+TEST(ProbeForDebug, UnknownVendorIsRefused) {
+  fake_machine m;
+  m.vendor("CentaurHauls", 0xD, 0x80000008);
+  m.install();
+  stream_capture cap;
+  EXPECT_FALSE(probe_for_debug().has_value());
+  EXPECT_EQ(cap.err(), "[ERROR]: Unknown CPU vendor: CentaurHauls\n");
 }
 
 }  // namespace
