@@ -48,7 +48,7 @@ std::vector<fs::path> files_in(const fs::path& dir) {
 std::vector<fuzz_case> all_cases() {
   const fs::path root = WAFERTOP_FUZZ_DIR;
   std::vector<fuzz_case> cases;
-  for (const char* target : {"command_line", "color_value", "program", "dump_reader"}) {
+  for (const char* target : {"command_line", "color_value", "program", "dump_reader", "arm_dump"}) {
     for (const fs::path& where : {root / "corpus" / target, root / "regressions" / target}) {
       for (const fs::path& f : files_in(where)) {
         if (f.extension() == ".dump") {
@@ -69,6 +69,7 @@ entry_point entry_for(const std::string& target) {
   if (target == "command_line") return wafertop::fuzz::fuzz_command_line;
   if (target == "color_value") return wafertop::fuzz::fuzz_color_value;
   if (target == "dump_reader") return wafertop::fuzz::fuzz_dump_reader;
+  if (target == "arm_dump") return wafertop::fuzz::fuzz_arm_dump;
   return wafertop::fuzz::fuzz_program;
 }
 

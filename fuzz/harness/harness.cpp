@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <set>
 
 #include "cli/color_scheme.hpp"
 #include "cli/diagnostics.hpp"
@@ -13,6 +14,7 @@
 #include "cli/output.hpp"
 #include "cli/scanner.hpp"
 #include "harness/program_input.hpp"
+#include "platform/arm_dump.hpp"
 #include "platform/dump_reader.hpp"
 #include "platform/platform.hpp"
 #include "run.hpp"
@@ -282,6 +284,60 @@ void fuzz_dump_reader(const uint8_t* data, std::size_t size) {
     if ((*whole)[i].size() != (*in_pieces)[i].size() ||
         (*whole)[i].frequencies() != (*in_pieces)[i].frequencies())
       broken("pieces and the whole text differ");
+}
+
+bool same_dump(const arm_dump& a, const arm_dump& b) {
+  if (a.files != b.files || a.hwcaps != b.hwcaps || a.sve_vl_bytes != b.sve_vl_bytes ||
+      a.sme_vl_bytes != b.sme_vl_bytes ||
+      a.smbios_processor_version != b.smbios_processor_version ||
+      a.processors.size() != b.processors.size())
+    return false;
+  for (std::size_t i = 0; i < a.processors.size(); ++i) {
+    const arm_dump_processor& p = a.processors[i];
+    const arm_dump_processor& q = b.processors[i];
+    if (p.system_cpu != q.system_cpu || p.registers != q.registers ||
+        p.measured_mhz != q.measured_mhz)
+      return false;
+  }
+  return true;
+}
+
+void check_arm_dump(const arm_dump& d) {
+  if (d.processors.empty() || d.processors.size() > MAX_DUMP_PROCESSORS)
+    broken("processor count out of range");
+  if (d.files.size() > MAX_ARM_DUMP_FILES) broken("file count out of range");
+  std::set<std::size_t> cpus;
+  for (const arm_dump_processor& p : d.processors)
+    if (!cpus.insert(p.system_cpu).second) broken("two blocks are one system CPU");
+  for (const auto& [path, content] : d.files) {
+    std::string error;
+    const auto again =
+        parse_arm_dump("system:\n" + file_line(path, content + "\n") + "\nCPU 0:\n", error);
+    if (!again || again->files.size() != 1 || again->files.begin()->first != path ||
+        again->files.begin()->second != content)
+      broken("a file's content does not come back from its line");
+  }
+}
+
+void fuzz_arm_dump(const uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const std::size_t piece = std::size_t{data[0]} + 1;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  arm_dump_parser parser;
+  bool fed = true;
+  for (std::size_t at = 0; at < text.size() && fed; at += piece)
+    fed = parser.feed(text.substr(at, piece));
+  const auto in_pieces = fed ? parser.finish() : std::nullopt;
+  std::string error;
+  const auto whole = parse_arm_dump(text, error);
+  if (in_pieces.has_value() != whole.has_value()) broken("pieces and the whole text disagree");
+  if (!whole) {
+    if (error.empty() || (!parser.error().empty() && error != parser.error()))
+      broken("pieces and the whole text fail apart");
+    return;
+  }
+  if (!same_dump(*whole, *in_pieces)) broken("pieces and the whole text differ");
+  check_arm_dump(*whole);
 }
 
 void fuzz_program(const uint8_t* data, std::size_t size) {

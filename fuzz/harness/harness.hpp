@@ -33,6 +33,12 @@ void fuzz_program(const uint8_t* data, std::size_t size);
 // processors than the reader allows.
 void fuzz_dump_reader(const uint8_t* data, std::size_t size);
 
+// Byte 0 + 1 is the size of the pieces in which the rest, an AArch64 dump's
+// text, reaches its reader; read whole, it must give the same dump, within the
+// reader's bounds, each processor a system CPU of its own, and every file's
+// content must come back from its own file line.
+void fuzz_arm_dump(const uint8_t* data, std::size_t size);
+
 // Installs a sink that discards both output streams (once per process).
 void discard_output();
 

@@ -147,5 +147,50 @@ TEST(ReplayTool, ProgramOptionsFollowTheDump) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(ReplayTool, MalformedAArch64Dump) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"an x86 row", "system:\nCPU 0:\n" + ROW, "x86 CPUID row in an AArch64 dump at line 3"},
+      {"a path twice", "system:\n  file /a: 1\n  file /a: 1\nCPU 0:\n",
+       "file given twice at line 3"},
+      {"a long cpuinfo then a bad escape",
+       "system:\n  file /proc/cpuinfo: " + std::string(100000, 'x') + "\\y\n",
+       "malformed escape in a file's content at line 2"},
+      {"no block", "name\nsystem:\n", "no processor block found"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write_temp("wafertop-malformed-aarch64.dump", c.text);
+    EXPECT_EQ(reason(replay({path})), path + ": " + c.error + "\n") << c.what;
+    std::remove(path.c_str());
+  }
+}
+
+TEST(ReplayTool, AArch64DumpCarriesItsOwnOnlineListAndSmtFiles) {
+  const std::string dump = test_data("aarch64/two-cores.dump");
+  for (const char* option : {"--online=4", "--smt-off"})
+    EXPECT_EQ(reason(replay({option, dump})),
+              dump + ": --online and --smt-off act on x86 dumps only\n");
+}
+
+TEST(ReplayTool, AArch64DumpFromStandardInput) {
+  const std::string dump = test_data("aarch64/two-cores.dump");
+  const process_result piped =
+      run_process({"/bin/sh", "-c", std::string(WAFERTOP_REPLAY_BIN) + " - --debug < " + dump});
+  const process_result named = replay({dump, "--debug"});
+  EXPECT_NE(piped.status, 2) << piped.err;  // read and replayed, whatever the program makes of it
+  EXPECT_EQ(piped.status, named.status);
+  EXPECT_EQ(piped.out, named.out);
+  EXPECT_EQ(piped.err, named.err);
+}
+
+TEST(ReplayTool, HelpNamesBothKindsOfDump) {
+  const process_result help = replay({"--help"});
+  EXPECT_NE(help.out.find("an AArch64 dump (one with a 'system:' line)"), std::string::npos);
+  EXPECT_NE(help.out.find("x86 dumps only"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace wafertop::test
