@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/arm_dump.hpp"
+#include "platform/arm_table_platform.hpp"
 #include "platform/dump_reader.hpp"
 #include "platform/file_reading.hpp"
 #include "platform/table_platform.hpp"
@@ -375,11 +377,42 @@ void print_ratios(const std::vector<timed>& list) {
 
 }  // namespace
 
+// The AArch64 dumps' reports replayed in this process: the files each opens
+// and the median wall time.
+void print_arm_counts(const std::string& folder) {
+  if (!fs::is_directory(folder)) return;
+  std::printf("\nAArch64 reports replayed in this process (files opened, per processor)\n");
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+    if (e.path().extension() != ".dump") continue;
+    std::string error;
+    const std::string text =
+        wafertop::read_whole_file(e.path().string(), std::size_t{1} << 27, error).value_or("");
+    const auto dump = wafertop::parse_arm_dump(text, error);
+    if (!dump || dump->processors.empty()) continue;
+    std::vector<double> us;
+    uint64_t files = 0;
+    for (int r = 0; r < 21; ++r) {
+      const auto start = std::chrono::steady_clock::now();
+      files = wafertop::bench::trace_run(std::make_unique<wafertop::arm_table_platform>(*dump), {})
+                  .files_read;
+      const std::chrono::duration<double, std::micro> took =
+          std::chrono::steady_clock::now() - start;
+      us.push_back(took.count());
+    }
+    std::nth_element(us.begin(), us.begin() + 10, us.end());
+    std::printf("%-36s %5zu cpus %7llu files (%.1f each) %10.1f us\n",
+                e.path().stem().string().c_str(), dump->processors.size(),
+                static_cast<unsigned long long>(files),
+                static_cast<double>(files) / static_cast<double>(dump->processors.size()), us[10]);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--peak-memory-of") == 0)
     return wafertop::bench::report_peak_memory(argc, argv);
   const settings s = parse_settings(argc, argv);
   print_counts(dumps(s.fixtures));
+  print_arm_counts(WAFERTOP_AARCH64_FIXTURES_DIR);
   char dir_template[] = "/tmp/wafertop-bench-XXXXXX";
   if (s.traces.empty() && mkdtemp(dir_template) == nullptr) return 1;
   const fs::path dir = s.traces.empty() ? fs::path(dir_template) : fs::path(s.traces);

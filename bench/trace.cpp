@@ -46,6 +46,21 @@ class recording_platform final : public platform {
   }
   std::optional<terminal_size> get_terminal_size() override { return inner_->get_terminal_size(); }
   bool enable_escape_processing() override { return inner_->enable_escape_processing(); }
+  machine_architecture architecture() override { return inner_->architecture(); }
+  std::optional<std::string> read_system_file(std::string_view path) override {
+    ++trace_.files_read;
+    return inner_->read_system_file(path);
+  }
+  std::optional<std::size_t> system_cpu_id(int32_t i) override { return inner_->system_cpu_id(i); }
+  std::optional<uint64_t> read_arm_register(arm_register r) override {
+    return inner_->read_arm_register(r);
+  }
+  std::optional<arm_hwcaps> hwcaps() override { return inner_->hwcaps(); }
+  std::optional<uint32_t> sve_vector_length() override { return inner_->sve_vector_length(); }
+  std::optional<uint32_t> sme_vector_length() override { return inner_->sme_vector_length(); }
+  std::optional<std::string> smbios_processor_version() override {
+    return inner_->smbios_processor_version();
+  }
 
  private:
   std::unique_ptr<platform> inner_;

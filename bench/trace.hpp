@@ -29,6 +29,7 @@ struct run_trace {
   std::vector<machine_op> ops;
   uint64_t cpuid_count = 0;
   uint64_t bind_count = 0;
+  uint64_t files_read = 0;  // the system's files (AArch64)
   uint64_t out_bytes = 0;
   uint64_t err_bytes = 0;
   uint64_t out_writes = 0;
