@@ -1,4 +1,5 @@
 #include "platform/arm_dump.hpp"
+#include "platform/line_splitter.hpp"
 
 #include <charconv>
 
@@ -241,28 +242,12 @@ bool arm_dump_parser::fail(const std::string& reason) {
 
 bool arm_dump_parser::feed(std::string_view piece) {
   if (!error_.empty()) return false;
-  while (!piece.empty()) {
-    const std::size_t end = piece.find('\n');
-    const std::size_t length = end == std::string_view::npos ? piece.size() : end;
-    if (partial_.size() + length > MAX_ARM_DUMP_LINE)
-      return fail("line " + std::to_string(line_no_ + 1) + " is longer than " +
-                  std::to_string(MAX_ARM_DUMP_LINE) + " bytes");
-    if (end == std::string_view::npos) {
-      partial_.append(piece);
-      return true;
-    }
-    bool taken = false;
-    if (partial_.empty()) {
-      taken = take_line(piece.substr(0, end));
-    } else {
-      partial_.append(piece.substr(0, end));
-      taken = take_line(partial_);
-      partial_.clear();
-    }
-    if (!taken) return false;
-    piece.remove_prefix(end + 1);
-  }
-  return true;
+  const split_result r = split_lines(partial_, piece, MAX_ARM_DUMP_LINE,
+                                     [this](std::string_view line) { return take_line(line); });
+  if (r == split_result::too_long)
+    return fail("line " + std::to_string(line_no_ + 1) + " is longer than " +
+                std::to_string(MAX_ARM_DUMP_LINE) + " bytes");
+  return r == split_result::ok;
 }
 
 bool arm_dump_parser::take_line(std::string_view text) {

@@ -1,4 +1,5 @@
 #include "platform/dump_reader.hpp"
+#include "platform/line_splitter.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -93,28 +94,12 @@ bool dump_parser::fail(const std::string& reason) {
 
 bool dump_parser::feed(std::string_view piece) {
   if (!error_.empty()) return false;
-  while (!piece.empty()) {
-    const std::size_t end = piece.find('\n');
-    const std::size_t length = end == std::string_view::npos ? piece.size() : end;
-    if (partial_.size() + length > MAX_DUMP_LINE)
-      return fail("line " + std::to_string(line_no_ + 1) + " is longer than " +
-                  std::to_string(MAX_DUMP_LINE) + " bytes");
-    if (end == std::string_view::npos) {
-      partial_.append(piece);
-      return true;
-    }
-    bool taken = false;
-    if (partial_.empty()) {
-      taken = take_line(piece.substr(0, end));
-    } else {
-      partial_.append(piece.substr(0, end));
-      taken = take_line(partial_);
-      partial_.clear();
-    }
-    if (!taken) return false;
-    piece.remove_prefix(end + 1);
-  }
-  return true;
+  const split_result r = split_lines(partial_, piece, MAX_DUMP_LINE,
+                                     [this](std::string_view line) { return take_line(line); });
+  if (r == split_result::too_long)
+    return fail("line " + std::to_string(line_no_ + 1) + " is longer than " +
+                std::to_string(MAX_DUMP_LINE) + " bytes");
+  return r == split_result::ok;
 }
 
 bool dump_parser::take_line(std::string_view text) {
