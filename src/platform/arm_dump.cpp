@@ -1,9 +1,9 @@
 #include "platform/arm_dump.hpp"
-#include "platform/line_splitter.hpp"
 
 #include <charconv>
 
 #include "platform/dump_reader.hpp"
+#include "platform/line_splitter.hpp"
 
 namespace wafertop {
 namespace {

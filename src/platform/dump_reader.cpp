@@ -1,11 +1,11 @@
 #include "platform/dump_reader.hpp"
-#include "platform/line_splitter.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
 #include "platform/file_reading.hpp"
+#include "platform/line_splitter.hpp"
 
 namespace wafertop {
 namespace {
