@@ -164,7 +164,7 @@ void read_system_facts(arm_record& r) {
 // kind of core (the first of each MIDR implementer and part) measured while bound.
 bool measure_clocks(std::vector<arm_processor>& processors) {
   for (const arm_processor& p : processors)
-    if (p.max_khz) return true;
+    if (p.os_max_mhz()) return true;
   std::set<std::pair<uint32_t, uint32_t>> measured;
   for (std::size_t i = 0; i < processors.size(); ++i) {
     const midr_fields m = midr_fields_of(processors[i].midr.value_or(0));
