@@ -52,7 +52,7 @@ constexpr const char* NONE = "";
 
 // Indexed by logo_id.
 // clang-format off
-constexpr catalogue_row catalogue_rows[LOGO_COUNT] = {
+constexpr catalogue_row catalogue_rows[] = {
     // art                          blocks art 1     art 2     art 3    label     value     scheme
     {&logos::amd_logo_short,       false, FG_WHITE, FG_GREEN, NONE,    FG_WHITE, FG_GREEN, nullptr},
     {&logos::amd_logo_long,        true,  BG_WHITE, BG_GREEN, NONE,    FG_WHITE, FG_GREEN, nullptr},
@@ -66,12 +66,7 @@ constexpr catalogue_row catalogue_rows[LOGO_COUNT] = {
 };
 // clang-format on
 
-constexpr bool every_row_has_art() {
-  for (const catalogue_row& row : catalogue_rows)
-    if (row.art == nullptr) return false;
-  return true;
-}
-static_assert(every_row_has_art(), "one catalogue row for every logo_id");
+static_assert(std::size(catalogue_rows) == LOGO_COUNT, "one catalogue row for every logo_id");
 
 logo_record make_record(const catalogue_row& row) {
   logo_record record{row.art->art,
