@@ -58,6 +58,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Debian's name of the instruction set the build is for (not that of the
+# machine building it: the aarch64 preset cross-builds an arm64 package).
+if(WAFERTOP_ARCH STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+else()
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+endif()
 # A static build needs nothing; otherwise dpkg-shlibdeps works out the libraries.
 if(NOT WAFERTOP_STATIC)
   find_program(WAFERTOP_DPKG_SHLIBDEPS dpkg-shlibdeps)

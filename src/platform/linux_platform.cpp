@@ -1,12 +1,11 @@
-#include <fcntl.h>
+#include "platform/linux_platform.hpp"
+
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
-#include <string_view>
-#include <vector>
+#include <utility>
 
 #include "platform/clock_measurement.hpp"
 #include "platform/cpu_list.hpp"
@@ -14,13 +13,9 @@
 #include "platform/linux_cpu_set.hpp"
 #include "platform/linux_cpufreq.hpp"
 #include "platform/linux_short_file.hpp"
-#include "platform/platform.hpp"
+#include "platform/linux_system_file.hpp"
 #include "platform/smt_state.hpp"
-#include "platform/x86_cpuid.hpp"
 
-// The hardware platform on Linux: the cpuid instruction, the CPUs of the
-// process's affinity mask at start-up, TIOCGWINSZ and isatty on standard output,
-// the cpufreq files for the maximum clock, POSIX threads for the walk.
 namespace wafertop {
 namespace {
 
@@ -65,65 +60,62 @@ bool smt_active_off() {
       active, read_short_file("/sys/devices/system/cpu/smt/control", control_text));
 }
 
-class linux_platform final : public platform {
- public:
-  linux_platform() : cpus_(affinity_cpus()) {}
-
-  cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override {
-    return execute_cpuid(leaf, subleaf);
-  }
-
-  int32_t logical_processor_count() override { return static_cast<int32_t>(cpus_.size()); }
-
-  int32_t online_processor_count() override { return online_cpu_count(); }
-
-  bool smt_switched_off() override { return smt_active_off(); }
-
-  // sched_setaffinity with pid 0 moves the calling thread only.
-  bool bind_to_processor(int32_t i) override {
-    if (i < 0 || static_cast<std::size_t>(i) >= cpus_.size()) return false;
-    return with_one_cpu(cpus_[static_cast<std::size_t>(i)],
-                        [](std::size_t bytes, const cpu_set_t* set) {
-                          return sched_setaffinity(0, bytes, set) == 0;
-                        });
-  }
-
-  bool supports_parallel_walk() override { return true; }
-
-  std::unique_ptr<joined_thread> start_thread(std::function<void()> work, int32_t i) override {
-    std::optional<host_processor> on;
-    if (i >= 0 && static_cast<std::size_t>(i) < cpus_.size())
-      on = host_processor{0, cpus_[static_cast<std::size_t>(i)]};
-    return start_host_thread(std::move(work), on);
-  }
-
-  std::optional<terminal_size> get_terminal_size() override {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return std::nullopt;
-    return terminal_size{ws.ws_col, ws.ws_row};
-  }
-
-  bool enable_escape_processing() override { return isatty(STDOUT_FILENO) == 1; }
-
-  std::optional<uint32_t> os_max_frequency_khz(int32_t i) override {
-    if (!has(i)) return std::nullopt;
-    return read_os_max_frequency_khz(SYSFS_ROOT, cpus_[static_cast<std::size_t>(i)]);
-  }
-
-  std::optional<uint32_t> measure_frequency_mhz(int32_t i) override {
-    return has(i) ? measure_host_clock_mhz() : std::nullopt;
-  }
-
- private:
-  bool has(int32_t i) const { return i >= 0 && static_cast<std::size_t>(i) < cpus_.size(); }
-
-  std::vector<std::size_t> cpus_;
-};
-
 }  // namespace
 
-std::unique_ptr<platform> make_host_platform() {
-  return std::make_unique<linux_platform>();
+linux_platform::linux_platform() : cpus_(affinity_cpus()) {}
+
+int32_t linux_platform::logical_processor_count() {
+  return static_cast<int32_t>(cpus_.size());
+}
+
+int32_t linux_platform::online_processor_count() {
+  return online_cpu_count();
+}
+
+bool linux_platform::smt_switched_off() {
+  return smt_active_off();
+}
+
+bool linux_platform::bind_to_processor(int32_t i) {
+  if (!has(i)) return false;
+  return with_one_cpu(cpus_[static_cast<std::size_t>(i)],
+                      [](std::size_t bytes, const cpu_set_t* set) {
+                        return sched_setaffinity(0, bytes, set) == 0;
+                      });
+}
+
+std::unique_ptr<joined_thread> linux_platform::start_thread(std::function<void()> work, int32_t i) {
+  std::optional<host_processor> on;
+  if (has(i)) on = host_processor{0, cpus_[static_cast<std::size_t>(i)]};
+  return start_host_thread(std::move(work), on);
+}
+
+std::optional<terminal_size> linux_platform::get_terminal_size() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return std::nullopt;
+  return terminal_size{ws.ws_col, ws.ws_row};
+}
+
+bool linux_platform::enable_escape_processing() {
+  return isatty(STDOUT_FILENO) == 1;
+}
+
+std::optional<uint32_t> linux_platform::os_max_frequency_khz(int32_t i) {
+  if (!has(i)) return std::nullopt;
+  return read_os_max_frequency_khz(SYSFS_ROOT, cpus_[static_cast<std::size_t>(i)]);
+}
+
+std::optional<uint32_t> linux_platform::measure_frequency_mhz(int32_t i) {
+  return has(i) ? measure_host_clock_mhz() : std::nullopt;
+}
+
+std::optional<std::string> linux_platform::read_system_file(std::string_view path) {
+  return read_system_file_under(SYSTEM_ROOT, path);
+}
+
+std::optional<std::size_t> linux_platform::system_cpu_id(int32_t i) {
+  if (!has(i)) return std::nullopt;
+  return cpus_[static_cast<std::size_t>(i)];
 }
 
 }  // namespace wafertop

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run.hpp"
+#include "support/build_line.hpp"
 #include "support/process.hpp"
 #include "support/stream_capture.hpp"
 
@@ -13,7 +14,7 @@ namespace {
 
 enum class outcome { help, version, debug, report, error };
 
-const char* const VERSION_LINE = "wafertop v0.99 (Linux x86_64 build)\n";
+const std::string VERSION_LINE = test::version_line();
 
 std::string help_text() {
   stream_capture capture;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "support/emulator.hpp"
 #include "support/json.hpp"
 #include "support/process.hpp"
 
@@ -13,6 +14,7 @@ namespace {
 // option measures a plausible clock, says so on the report's line, and takes
 // well under a second; where one of them gives it, the option changes nothing.
 TEST(MeasureFreq, OnThisMachine) {
+  WAFERTOP_SKIP_UNDER_EMULATOR("the processor and the clock");
   const auto start = std::chrono::steady_clock::now();
   const process_result json = run_process({WAFERTOP_BIN, "--json", "--measure-freq"});
   const auto elapsed = std::chrono::steady_clock::now() - start;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/emulator.hpp"
 #include "support/json.hpp"
 #include "support/process.hpp"
 #include "support/text.hpp"
@@ -284,6 +285,7 @@ int allowed_here() {
 // counts the whole machine from CPUID, and shows the counts it shows without
 // the restriction.
 TEST(PartialProcessorSet, OnThisMachineWithOneCpu) {
+  WAFERTOP_SKIP_UNDER_EMULATOR("the processor and its CPUs to bind to");
   const int online = online_here();
   if (online < 2) GTEST_SKIP() << "this machine has one online CPU";
   cpu_set_t mine;

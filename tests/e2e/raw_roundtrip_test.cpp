@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "support/build_line.hpp"
 #include "support/process.hpp"
 
 namespace wafertop::test {
@@ -169,7 +170,7 @@ TEST(RawDumpTool, BindingRefusedCutsTheDumpAndFails) {
   EXPECT_EQ(r.err, "[ERROR]: Failed binding to CPU 2\n");
   EXPECT_NE(r.out.find("CPU 1:\n"), std::string::npos);
   EXPECT_EQ(r.out.find("CPU 2:"), std::string::npos);
-  EXPECT_EQ(r.out.rfind("wafertop v0.99 (Linux x86_64 build)\nAMD EPYC\n\n", 0), 0u);
+  EXPECT_EQ(r.out.rfind(version_line() + "AMD EPYC\n\n", 0), 0u);
 }
 
 // The dump needs only CPUID and the processors: whatever the vendor and
@@ -199,11 +200,7 @@ TEST(RawDumpTool, AlwaysWorks) {
       const process_result raw = replay(args);
       EXPECT_EQ(raw.status, 0) << verbose;
       EXPECT_EQ(raw.err, "") << verbose;
-      EXPECT_EQ(raw.out.rfind(std::string("wafertop v0.99 (Linux x86_64 build)\n") + r.name +
-                                  "\n\n  CPUID leaf sub",
-                              0),
-                0u)
-          << raw.out;
+      EXPECT_EQ(raw.out.rfind(version_line() + r.name + "\n\n  CPUID leaf sub", 0), 0u) << raw.out;
       EXPECT_NE(raw.out.find("\nCPU " + std::to_string(r.blocks - 1) + ":\n"), std::string::npos);
       EXPECT_EQ(raw.out.find("\nCPU " + std::to_string(r.blocks) + ":\n"), std::string::npos);
     }

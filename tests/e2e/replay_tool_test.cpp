@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/build_line.hpp"
+#include "support/emulator.hpp"
 #include "support/process.hpp"
 
 namespace wafertop::test {
@@ -67,8 +69,9 @@ TEST(ReplayTool, MalformedDump) {
 TEST(ReplayTool, EndlessOrHugeInputIsRefusedAtOnce) {
   // No newline at all: refused after the first kilobyte, not after reading it all.
   EXPECT_EQ(reason(replay({"/dev/zero"})), "/dev/zero: line 1 is longer than 1024 bytes\n");
-  EXPECT_EQ(reason(run_process({"/bin/sh", "-c", WAFERTOP_REPLAY_BIN " - < /dev/zero"})),
-            "standard input: line 1 is longer than 1024 bytes\n");
+  EXPECT_EQ(
+      reason(run_process({"/bin/sh", "-c", shell_command(WAFERTOP_REPLAY_BIN) + " - < /dev/zero"})),
+      "standard input: line 1 is longer than 1024 bytes\n");
   // A file far larger than any dump is refused by its size, unread.
   const std::string path = write_temp("wafertop-huge.dump", ROW);
   std::filesystem::resize_file(path, std::uintmax_t{1} << 32);
@@ -79,7 +82,7 @@ TEST(ReplayTool, EndlessOrHugeInputIsRefusedAtOnce) {
 TEST(ReplayTool, DashReadsStandardInput) {
   const std::string dump = test_data("amd-epyc-milan-kvm-15vcpu.dump");
   const process_result piped =
-      run_process({"/bin/sh", "-c", std::string(WAFERTOP_REPLAY_BIN) + " - --debug < " + dump});
+      run_process({"/bin/sh", "-c", shell_command(WAFERTOP_REPLAY_BIN) + " - --debug < " + dump});
   const process_result named = replay({dump, "--debug"});
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.out, named.out);
@@ -98,7 +101,7 @@ TEST(ReplayTool, HelpAndVersion) {
   EXPECT_EQ(help.err, "");
   const process_result version = replay({"--vt", "--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "wafertop v0.99 (Linux x86_64 build)\n");
+  EXPECT_EQ(version.out, version_line());
   EXPECT_EQ(version.err, "");
 }
 
@@ -143,7 +146,7 @@ TEST(ReplayTool, ProgramOptionsFollowTheDump) {
   const std::string dump = test_data("amd-epyc-milan-kvm-15vcpu.dump");
   const process_result r = replay({dump, "--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "wafertop v0.99 (Linux x86_64 build)\n");
+  EXPECT_EQ(r.out, version_line());
   EXPECT_EQ(r.err, "");
 }
 

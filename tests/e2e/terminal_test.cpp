@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "support/emulator.hpp"
 #include "support/text.hpp"
 
 // The real program on this machine's processor, in a pseudo-terminal of a given
@@ -99,6 +100,7 @@ bool is_supported_vendor() {
 }
 
 TEST(RealTerminal, FancyReportFittedToTheTerminal) {
+  WAFERTOP_SKIP_UNDER_EMULATOR("a pseudo-terminal and the processor");
   if (!is_supported_vendor()) GTEST_SKIP() << "this processor's vendor has no report";
   const terminal_run wide = run_in_terminal(200, 50);
   if (!wide.opened) GTEST_SKIP() << "no pseudo-terminal on this machine";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "build_config.hpp"
+#include "support/build_line.hpp"
 #include "support/process.hpp"
 #include "support/text.hpp"
 
@@ -73,7 +74,7 @@ std::string expected_help(const std::string& program) {
          std::string(build::PEAK_TOOL_URL) + "\n";
 }
 
-constexpr const char* VERSION_LINE = "wafertop v0.99 (Linux x86_64 build)\n";
+const std::string VERSION_LINE = version_line();
 
 TEST(VersionAndHelp, OnThisMachine) {
   for (const char* opt : {"--version", "-V"}) {

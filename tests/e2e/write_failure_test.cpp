@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/build_line.hpp"
+#include "support/emulator.hpp"
 #include "support/process.hpp"
 #include "support/text.hpp"
 
@@ -22,16 +24,19 @@ std::string failure_line(int error) {
 }
 
 // The program on this machine and the replay tool on our own dump, with each
-// of the program's outputs.
+// of the program's outputs. Under an emulator the program on this machine
+// gives only the outputs that ask nothing of the processor.
 std::vector<std::vector<std::string>> command_lines() {
   const std::string dump = test_data("amd-epyc-milan-kvm-15vcpu.dump");
   std::vector<std::vector<std::string>> lines;
   for (const std::vector<std::string>& prefix :
        {std::vector<std::string>{WAFERTOP_BIN},
         std::vector<std::string>{WAFERTOP_REPLAY_BIN, dump}})
-    for (const char* option : {"", "--raw", "--debug", "--help", "--version"}) {
+    for (const std::string option : {"", "--raw", "--debug", "--help", "--version"}) {
+      const bool asks_processor = option != "--help" && option != "--version";
+      if (prefix.size() == 1 && asks_processor && under_emulator()) continue;
       lines.push_back(prefix);
-      if (*option != '\0') lines.back().push_back(option);
+      if (!option.empty()) lines.back().push_back(option);
     }
   return lines;
 }
@@ -102,7 +107,7 @@ TEST(WriteFailure, StandardErrorFailingTooLeavesTheStatusAlone) {
   options.err = stream_target::closed;
   const process_result r = spawn_process({WAFERTOP_BIN, "--version"}, options);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "wafertop v0.99 (Linux x86_64 build)\n");
+  EXPECT_EQ(r.out, version_line());
 }
 
 // Our dump three times over: 45 logical processors, a raw dump larger than a

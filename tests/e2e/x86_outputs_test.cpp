@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/build_line.hpp"
 #include "support/process.hpp"
 #include "support/text.hpp"
 
@@ -98,9 +99,10 @@ std::string outcome(const std::string& dump, const output_case& c) {
     args.push_back(w);
   const process_result r = replay(args, {"TERM=xterm-256color"});
   char text[80];
-  std::snprintf(text, sizeof text, "%d %016llx %016llx", r.status,
-                static_cast<unsigned long long>(digest(without_architecture_member(r.out))),
-                static_cast<unsigned long long>(digest(r.err)));
+  std::snprintf(
+      text, sizeof text, "%d %016llx %016llx", r.status,
+      static_cast<unsigned long long>(digest(without_architecture_member(as_x86_64_build(r.out)))),
+      static_cast<unsigned long long>(digest(r.err)));
   return text;
 }
 

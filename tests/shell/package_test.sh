@@ -2,12 +2,16 @@
 # Builds the Debian package of a build tree, unpacks it into a scratch root
 # (dpkg -x, no installation) and runs what it installed. Where lintian is
 # installed, the package must pass it without an error.
-# Usage: package_test.sh CPACK BUILD_DIR VERSION EXPECTED_VERSION_LINE
+# Usage: package_test.sh CPACK BUILD_DIR VERSION EXPECTED_VERSION_LINE ARCHITECTURE [EMULATOR...]
+# ARCHITECTURE is Debian's name of the build's instruction set; the installed
+# programs run behind EMULATOR where one is given (a cross build).
 set -euo pipefail
 cpack=$1
 build=$2
 version=$3
 version_line=$4
+architecture=$5
+emulator=("${@:6}")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -28,6 +32,8 @@ deb=${debs[0]}
 [[ $(dpkg-deb -f "$deb" Package) == wafertop ]] || fail "package name: $(dpkg-deb -f "$deb" Package)"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "package version: $(dpkg-deb -f "$deb" Version)"
 [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no maintainer"
+[[ $(dpkg-deb -f "$deb" Architecture) == "$architecture" ]] ||
+  fail "package architecture: $(dpkg-deb -f "$deb" Architecture), expected $architecture"
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
@@ -55,11 +61,11 @@ head=$(gzip -dc "$root/usr/share/doc/wafertop/changelog.gz" | head -1)
 [[ $head == "wafertop ($version) "* ]] || fail "changelog starts with [$head]"
 
 # The installed program runs from where the package put it.
-out=$("$root/usr/bin/wafertop" --version) || fail "wafertop --version exited with $?"
+out=$("${emulator[@]}" "$root/usr/bin/wafertop" --version) || fail "wafertop --version exited with $?"
 [[ $out == "$version_line" ]] || fail "wafertop --version printed [$out], expected [$version_line]"
 
 status=0
-err=$("$root/usr/bin/wafertop-replay" 2>&1 >/dev/null) || status=$?
+err=$("${emulator[@]}" "$root/usr/bin/wafertop-replay" 2>&1 >/dev/null) || status=$?
 [[ $status -eq 2 && $err == wafertop-replay:* ]] ||
   fail "wafertop-replay without a dump: status $status, [$err]"
 

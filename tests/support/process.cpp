@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/emulator.hpp"
+
 namespace wafertop::test {
 namespace {
 
@@ -64,8 +66,19 @@ void redirect(int fd, stream_target target) {
   }
 }
 
-process_result spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                     const std::vector<std::string>& unset, const spawn_options& options) {
+// The built programs run behind the emulator where there is one.
+std::vector<std::string> command_line(const std::vector<std::string>& argv) {
+  const bool built = !argv.empty() && (argv[0] == WAFERTOP_BIN || argv[0] == WAFERTOP_REPLAY_BIN);
+  if (!built || !under_emulator()) return argv;
+  std::vector<std::string> command = emulator_command();
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}
+
+process_result spawn(const std::vector<std::string>& program_argv,
+                     const std::vector<std::string>& env, const std::vector<std::string>& unset,
+                     const spawn_options& options) {
+  const std::vector<std::string> argv = command_line(program_argv);
   process_result result;
   int out_pipe[2];
   int err_pipe[2];

@@ -8,6 +8,7 @@
 
 #include "platform/clock_measurement.hpp"
 #include "platform/platform.hpp"
+#include "support/emulator.hpp"
 
 namespace wafertop {
 namespace {
@@ -105,6 +106,7 @@ TEST(ClockMeasurement, DependentAdditionsAreDone) {
 
 // This machine, through the host platform, without moving the process.
 TEST(ClockMeasurement, HostClockIsPlausible) {
+  WAFERTOP_SKIP_UNDER_EMULATOR("the clock");
   const auto host = make_host_platform();
   const auto start = std::chrono::steady_clock::now();
   const std::optional<uint32_t> mhz = host->measure_frequency_mhz(0);

@@ -8,6 +8,7 @@
 #include "cli/option_tables.hpp"
 #include "run.hpp"
 #include "support/arg_vector.hpp"
+#include "support/build_line.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"
 
@@ -228,7 +229,7 @@ TEST(RunProgram, AnswersBeforeAnyCpuid) {
     std::string out;
     std::string err;
   };
-  const std::string version = "wafertop v0.99 (Linux x86_64 build)\n";
+  const std::string version = test::version_line();
   const std::vector<run_case> cases = {
       {{"--version"}, 0, false, version, ""},
       {{"-V", "-h"}, 0, false, version, ""},
