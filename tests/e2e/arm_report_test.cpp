@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -348,6 +349,311 @@ TEST(ArmReport, MaximumFrequencyOfAcpiCppc) {
     if (c.nominal_freq) m.every_cpu_file("acpi_cppc/nominal_freq", c.nominal_freq);
     const replayed r = replay_machine(m);
     EXPECT_EQ(r.lines.at("Max Frequency:"), c.frequency);
+  }
+}
+
+// Threads, sockets and the vector lengths of SVE and SME.
+TEST(ArmReport, CoresSocketsAndSimd) {
+  const auto smt = [] {
+    arm_machine m = uniform_arm_machine(8, NEOVERSE_N1, 2000000);
+    m.drop_lines("thread_siblings_list");
+    for (std::size_t n = 0; n < 8; ++n) {
+      const std::size_t first = n & ~std::size_t{1};
+      m.cpu_file(n, "topology/thread_siblings_list",
+                 std::to_string(first) + "-" + std::to_string(first + 1));
+    }
+    return m;
+  };
+  // Processors 0-3 in one package, 4-7 in another, the second's of `second` MIDR.
+  const auto two_packages = [](uint32_t second) {
+    arm_machine m = uniform_arm_machine(8, NEOVERSE_N1, 2000000);
+    m.drop_lines("package_cpus_list");
+    m.drop_lines("midr_el1");
+    for (std::size_t n = 0; n < 8; ++n) {
+      m.cpu_file(n, "topology/package_cpus_list", n < 4 ? "0-3" : "4-7");
+      m.cpu_file(n, "regs/identification/midr_el1", midr_file_text(n < 4 ? NEOVERSE_N1 : second));
+    }
+    return m;
+  };
+  const auto with_system = [](arm_machine m, std::vector<std::string> lines) {
+    m.system = std::move(lines);
+    return m;
+  };
+  const std::string no_hwcap2 = " 0x0000000000000000";
+  const struct {
+    const char* what;
+    arm_machine machine;
+    std::map<std::string, std::string> lines;  // "" for a line left out
+    const char* simd;
+    const char* sve_bits;
+    const char* sme_bits;
+    const char* smt;  // supported, enabled
+  } cases[] = {
+      {"two threads per core",
+       smt(),
+       {{"Cores:", "4 cores (8 threads)"}, {"Sockets:", ""}},
+       "[]",
+       "null",
+       "null",
+       "true true"},
+      {"two packages alike",
+       two_packages(NEOVERSE_N1),
+       {{"Sockets:", "2"}, {"Cores:", "4 cores"}, {"Cores (Total):", "8 cores"}},
+       "[]",
+       "null",
+       "null",
+       "false false"},
+      {"packages of different kinds",
+       two_packages(CORTEX_A76),
+       {{"Sockets:", ""}, {"Cores (Total):", ""}, {"Cores:", "8 cores (4 N1 + 4 A76)"}},
+       "[]",
+       "null",
+       "null",
+       "false false"},
+      {"NEON",
+       with_system(uniform_arm_machine(2, CORTEX_A76, 2400000),
+                   {"  hwcap: 0x0000000000000002" + no_hwcap2}),
+       {{"SIMD:", "NEON"}},
+       "[\"NEON\"]",
+       "null",
+       "null",
+       "false false"},
+      {"SVE of 256 bits",
+       with_system(uniform_arm_machine(2, NEOVERSE_V1, 2600000),
+                   {"  hwcap: 0x0000000000400002" + no_hwcap2, "  sve vector length: 32 bytes"}),
+       {{"SIMD:", "NEON,SVE (256-bit)"}},
+       "[\"NEON\", \"SVE\"]",
+       "256",
+       "null",
+       "false false"},
+      {"SVE without its length",
+       with_system(uniform_arm_machine(2, NEOVERSE_V1, 2600000),
+                   {"  hwcap: 0x0000000000400002" + no_hwcap2}),
+       {{"SIMD:", "NEON,SVE"}},
+       "[\"NEON\", \"SVE\"]",
+       "null",
+       "null",
+       "false false"},
+      {"SVE2 and SME2",
+       with_system(uniform_arm_machine(2, 0x410FD820, 4000000),
+                   {"  hwcap: 0x0000000000400002 0x0000002000800002",
+                    "  sve vector length: 16 bytes", "  sme vector length: 64 bytes"}),
+       {{"SIMD:", "NEON,SVE2 (128-bit),SME2 (512-bit)"}},
+       "[\"NEON\", \"SVE2\", \"SME2\"]",
+       "128",
+       "512",
+       "false false"},
+      {"SME length without SME",
+       with_system(uniform_arm_machine(2, 0x410FD820, 4000000),
+                   {"  hwcap: 0x0000000000000002" + no_hwcap2, "  sme vector length: 64 bytes"}),
+       {{"SIMD:", "NEON"}},
+       "[\"NEON\"]",
+       "null",
+       "null",
+       "false false"},
+      {"no hwcap: the ID registers",
+       [] {
+         arm_machine m = uniform_arm_machine(2, NEOVERSE_V1, 2600000);
+         for (auto& block : m.cpus)
+           block.push_back("  ID_AA64PFR0_EL1: 0x1101000110112222");  // AdvSIMD 1, SVE 1
+         m.system = {"  sve vector length: 16 bytes"};
+         return m;
+       }(),
+       {{"SIMD:", "NEON,SVE (128-bit)"}},
+       "[\"NEON\", \"SVE\"]",
+       "128",
+       "null",
+       "false false"},
+      {"no SIMD",
+       with_system(uniform_arm_machine(2, CORTEX_A76, 2400000),
+                   {"  hwcap: 0x0000000000000000" + no_hwcap2}),
+       {{"SIMD:", "No"}},
+       "[]",
+       "null",
+       "null",
+       "false false"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const replayed r = replay_machine(c.machine);
+    for (const auto& [label, value] : c.lines) {
+      const auto it = r.lines.find(label);
+      EXPECT_EQ(it == r.lines.end() ? "" : it->second, value) << label;
+    }
+    std::string simd;
+    for (const json_value& v : r.json["simd"].items)
+      simd += (simd.empty() ? "\"" : ", \"") + v.text + "\"";
+    EXPECT_EQ(r.json["simd"].kind, json_value::ARRAY);
+    EXPECT_EQ("[" + simd + "]", c.simd);
+    EXPECT_EQ(json_text(r.json["sve_vector_bits"]), c.sve_bits);
+    EXPECT_EQ(json_text(r.json["sme_vector_bits"]), c.sme_bits);
+    EXPECT_EQ(json_text(r.json["smt"]["supported"]) + " " + json_text(r.json["smt"]["enabled"]),
+              c.smt);
+  }
+}
+
+// Each core type's JSON entry.
+TEST(ArmReport, CoreTypeEntries) {
+  arm_machine m = uniform_arm_machine(6, CORTEX_A76, 2400000);
+  m.drop_lines("midr_el1");
+  m.drop_lines("cpuinfo_max_freq");
+  for (std::size_t n = 0; n < 6; ++n) {
+    const bool big = n >= 4;  // the big cores come last
+    m.cpu_file(n, "regs/identification/midr_el1", midr_file_text(big ? CORTEX_A76 : 0x412FD050));
+    m.cpu_file(n, "cpufreq/cpuinfo_max_freq", big ? "2400000" : "1800000");
+    m.cpu_file(n, "cpu_capacity", big ? "1024" : "400");
+  }
+  const replayed r = replay_machine(m);
+  EXPECT_EQ(r.lines.at("Cores:"), "6 cores (2 A76 + 4 A55)");
+  EXPECT_EQ(r.lines.at("Microarchitecture:"), "Cortex-A76 + Cortex-A55");
+  const json_value& types = r.json["core_types"];
+  ASSERT_EQ(types.items.size(), 2u);
+  const struct {
+    const char *type, *midr, *revision;
+    int64_t cores, threads, mhz;
+  } expected[] = {{"Cortex-A76", "0x00000000414FD0B1", "r4p1", 2, 2, 2400},
+                  {"Cortex-A55", "0x00000000412FD050", "r2p0", 4, 4, 1800}};
+  for (std::size_t t = 0; t < 2; ++t) {
+    SCOPED_TRACE(expected[t].type);
+    const json_value& e = types.items[t];
+    EXPECT_EQ(e.member_names(), (std::vector<std::string>{"type", "midr", "revision", "cores",
+                                                          "threads", "max_frequency_mhz"}));
+    EXPECT_EQ(e["type"].text, expected[t].type);
+    EXPECT_EQ(e["midr"].text, expected[t].midr);
+    EXPECT_EQ(e["revision"].text, expected[t].revision);
+    EXPECT_EQ(e["cores"].integer(), expected[t].cores);
+    EXPECT_EQ(e["threads"].integer(), expected[t].threads);
+    EXPECT_EQ(e["max_frequency_mhz"].integer(), expected[t].mhz);
+  }
+  // 2 x 2.4 GHz x 16 + 4 x 1.8 GHz x 8
+  EXPECT_EQ(r.lines.at("Peak Performance:"), "134.40 GFLOP/s");
+}
+
+// Hostile files: no crash, no hang, and "Unknown" or the line left out.
+TEST(ArmReport, HostileFiles) {
+  const std::string cpuinfo_entry =
+      "CPU implementer\\t: 0x41\\nCPU architecture: 8\\nCPU variant\\t: 0x4\\nCPU part\\t: "
+      "0xd0b\\nCPU revision\\t: 1\\n";
+  const auto edited = [](std::function<void(arm_machine&)> edit) {
+    arm_machine m = uniform_arm_machine(4, CORTEX_A76, 2400000);
+    edit(m);
+    return m;
+  };
+  const auto without_midr = [&](std::string cpuinfo) {
+    return edited([cpuinfo](arm_machine& m) {
+      m.drop_lines("midr_el1");
+      if (!cpuinfo.empty()) m.system_file("/proc/cpuinfo", cpuinfo);
+    });
+  };
+  const auto file_of_all = [&](std::string relative, std::string content) {
+    return edited([relative, content](arm_machine& m) {
+      m.drop_lines("/" + relative + ":");
+      m.every_cpu_file(relative, content);
+    });
+  };
+  const std::map<std::string, std::string> unknown_core = {
+      {"Microarchitecture:", "Unknown"}, {"Name:", "Unknown"}, {"Peak Performance:", "Unknown"}};
+  const std::map<std::string, std::string> a76 = {{"Microarchitecture:", "Cortex-A76"},
+                                                  {"Name:", "ARM Cortex-A76"}};
+  const struct {
+    const char* what;
+    arm_machine machine;
+    std::map<std::string, std::string> lines;  // "" for a line left out
+  } cases[] = {
+      {"no MIDR anywhere", without_midr(""), unknown_core},
+      {"MIDR garbage", file_of_all("regs/identification/midr_el1", "lots"), unknown_core},
+      {"MIDR of 0", file_of_all("regs/identification/midr_el1", "0x0000000000000000"),
+       unknown_core},
+      {"MIDR with a NUL byte", file_of_all("regs/identification/midr_el1", "0x414fd0b1\\0junk"),
+       unknown_core},
+      {"MIDR past 64 bits",
+       file_of_all("regs/identification/midr_el1", "0x1000000000000000000000414fd0b1"),
+       unknown_core},
+      {"cpuinfo without fields",
+       without_midr("processor\\t: 0\\nprocessor\\t: 1\\nBogoMIPS\\t: 1\\n"), unknown_core},
+      {"cpuinfo of garbage", without_midr("\\0\\x01::::\\nprocessor: lots\\nCPU part: \\n"),
+       unknown_core},
+      {"cpuinfo per processor",
+       without_midr("processor\\t: 0\\n" + cpuinfo_entry + "\\nprocessor\\t: 1\\n" + cpuinfo_entry +
+                    "\\nprocessor\\t: 2\\n" + cpuinfo_entry + "\\nprocessor\\t: 3\\n" +
+                    cpuinfo_entry),
+       a76},
+      {"old kernel's cpuinfo",
+       without_midr(
+           "Processor\\t: AArch64 Processor rev 1 (aarch64)\\nprocessor\\t: 0\\nprocessor\\t: "
+           "1\\nprocessor\\t: 2\\nprocessor\\t: 3\\nFeatures\\t: fp asimd\\n" +
+           cpuinfo_entry + "\\nHardware\\t: Made Up\\n"),
+       {{"Microarchitecture:", "Cortex-A76"}, {"Cores:", "4 cores"}}},
+      {"cache size of 0", file_of_all("cache/index2/size", "0"), {{"L2 Size:", ""}}},
+      {"cache size garbage", file_of_all("cache/index2/size", "big"), {{"L2 Size:", ""}}},
+      {"huge cache size",
+       file_of_all("cache/index2/size", "99999999999999999999999K"),
+       {{"L2 Size:", ""}}},
+      {"cache size past a terabyte", file_of_all("cache/index2/size", "2048G"), {{"L2 Size:", ""}}},
+      {"cache size with a NUL byte",
+       file_of_all("cache/index0/size", "64\\0K"),
+       {{"L1d Size:", ""}}},
+      {"cache level garbage",
+       file_of_all("cache/index0/level", "one"),
+       {{"L1d Size:", ""}, {"L1i Size:", ""}, {"L2 Size:", ""}}},
+      {"cache type unknown", file_of_all("cache/index1/type", "Trace"), {{"L1i Size:", ""}}},
+      {"shared list of every CPU number",
+       file_of_all("cache/index3/shared_cpu_list", "0-4294967295"),
+       {{"L3 Size:", "32MB"}}},
+      {"siblings of every CPU number",
+       file_of_all("topology/thread_siblings_list", "0-4294967295"),
+       {{"Max Frequency:", "2.400 GHz"}}},
+      {"package of every CPU number",
+       file_of_all("topology/package_cpus_list", "0-4294967295"),
+       {{"Sockets:", ""}, {"Cores:", "4 cores"}}},
+      {"CPU lists of garbage",
+       edited([](arm_machine& m) {
+         for (const char* f : {"topology/package_cpus_list", "topology/thread_siblings_list",
+                               "cache/index3/shared_cpu_list"}) {
+           m.drop_lines(std::string("/") + f + ":");
+           m.every_cpu_file(f, "3-1,,x");
+         }
+       }),
+       {{"Sockets:", ""}, {"Cores:", "4 cores"}}},
+      {"capacity of 0", file_of_all("cpu_capacity", "0"), a76},
+      {"capacity garbage", file_of_all("cpu_capacity", "-5"), a76},
+      {"maximum of 0",
+       file_of_all("cpufreq/cpuinfo_max_freq", "0"),
+       {{"Max Frequency:", "Unknown"}, {"Peak Performance:", "Unknown"}}},
+      {"maximum garbage",
+       file_of_all("cpufreq/cpuinfo_max_freq", "2.4GHz"),
+       {{"Max Frequency:", "Unknown"}, {"Peak Performance:", "Unknown"}}},
+      {"maximum past 32 bits",
+       file_of_all("cpufreq/cpuinfo_max_freq", "99999999999"),
+       {{"Max Frequency:", "Unknown"}, {"Peak Performance:", "Unknown"}}},
+      {"empty files",
+       edited([](arm_machine& m) {
+         for (auto& block : m.cpus)
+           for (std::string& line : block)
+             line = line.substr(0, line.find(": ") + 1);
+       }),
+       {{"Microarchitecture:", "Unknown"},
+        {"Max Frequency:", "Unknown"},
+        {"L1d Size:", ""},
+        {"L2 Size:", ""}}},
+      {"compatible file larger than any device tree", edited([](arm_machine& m) {
+         m.system_file("/proc/device-tree/compatible",
+                       std::string(5000, 'a') + ",b\\0brcm,bcm2712");
+       }),
+       a76},
+      {"SMBIOS version of blanks",
+       edited([](arm_machine& m) { m.system.push_back("  smbios processor version: \\x20\\x20"); }),
+       a76},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const replayed r = replay_machine(c.machine);
+    EXPECT_EQ(r.report.signal, 0);
+    EXPECT_EQ(r.report.err, "");
+    for (const auto& [label, value] : c.lines) {
+      const auto it = r.lines.find(label);
+      EXPECT_EQ(it == r.lines.end() ? "" : it->second, value) << label;
+    }
   }
 }
 
