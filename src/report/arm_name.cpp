@@ -79,6 +79,9 @@ std::string_view without_frequency(std::string_view text) {
 
 std::optional<std::string> dt_soc_entry(std::string_view compatible_file) {
   if (compatible_file.size() > MAX_COMPATIBLE_FILE) return std::nullopt;
+  // The property ends in a NUL; a file handed back with a newline after it
+  // (as a dump's replay does) has the same entries.
+  if (compatible_file.ends_with('\n')) compatible_file.remove_suffix(1);
   std::string_view last;
   std::string_view before_last;
   for (std::size_t from = 0; from < compatible_file.size();) {

@@ -233,6 +233,9 @@ TEST(ArmNames, SocEntryOfACompatibleFile) {
   const soc_case cases[] = {
       {"raspberrypi,5-model-b\0brcm,bcm2712\0"sv, "brcm,bcm2712"},
       {"raspberrypi,5-model-b\0brcm,bcm2712"sv, "brcm,bcm2712"},  // no final NUL
+      // read back with a newline after it, as a dump's replay gives files
+      {"raspberrypi,5-model-b\0brcm,bcm2712\0\n"sv, "brcm,bcm2712"},
+      {"a,board\0brcm,bcm2712\0brcm,arm-platform\0\n"sv, "brcm,bcm2712"},
       {"lenovo,thinkpad-x13s\0qcom,sc8280xp\0qcom,arm-platform\0"sv, "qcom,sc8280xp"},
       {"a,board\0\0\0mediatek,mt8195\0\0"sv, "mediatek,mt8195"},  // empty entries
       {"brcm,bcm2712"sv, "brcm,bcm2712"},

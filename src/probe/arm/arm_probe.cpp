@@ -53,6 +53,8 @@ std::optional<uint64_t> parse_cache_size(std::string_view text) {
     unit = text.back() == 'K' ? 1024 : text.back() == 'M' ? 1024 * 1024 : 1024 * 1024 * 1024;
     text.remove_suffix(1);
   }
+  // Nothing between the number and its unit ("64\0K" is no size).
+  if (trimmed_file_text(text).size() != text.size()) return std::nullopt;
   const auto n = parse_file_number(text, MAX_CACHE_BYTES / unit);
   if (!n || *n == 0) return std::nullopt;
   return *n * unit;

@@ -44,9 +44,12 @@ std::map<std::size_t, uint64_t> cpuinfo_midrs(std::string_view cpuinfo) {
   std::vector<std::size_t> listed;  // every processor named, in order
   std::optional<std::size_t> current;
   midr_lines fields;
+  std::size_t entries_with_fields = 0;
   auto close_entry = [&] {
-    if (current && fields.any())
+    if (current && fields.any()) {
+      ++entries_with_fields;
       if (auto midr = midr_of(fields)) midrs[*current] = *midr;
+    }
   };
   while (!cpuinfo.empty()) {
     const std::size_t end = cpuinfo.find('\n');
@@ -65,8 +68,9 @@ std::map<std::size_t, uint64_t> cpuinfo_midrs(std::string_view cpuinfo) {
   }
   close_entry();
   // Old kernels: one set of fields after the list (read as the last entry's),
-  // for every processor listed.
-  if (listed.size() > 1 && midrs.size() == 1 && midrs.begin()->first == listed.back()) {
+  // for every processor listed; no other entry has any of them.
+  if (listed.size() > 1 && entries_with_fields == 1 && midrs.size() == 1 &&
+      midrs.begin()->first == listed.back()) {
     const uint64_t midr = midrs.begin()->second;
     for (const std::size_t cpu : listed)
       midrs[cpu] = midr;
