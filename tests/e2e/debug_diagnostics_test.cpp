@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/build_line.hpp"
 #include "support/process.hpp"
 #include "support/text.hpp"
 
@@ -55,7 +56,7 @@ void expect_stderr(const debug_case& c) {
       const std::string what = options.size() == 1 ? options[0] : options[0] + " " + options[1];
       EXPECT_EQ(r.err, group == &VERBOSE_DEBUG ? c.verbose : c.quiet) << what;
       EXPECT_EQ(r.status, 0) << what;
-      EXPECT_EQ(r.out.rfind("wafertop v0.99 (Linux x86_64 build)\n", 0), 0u) << what << r.out;
+      EXPECT_EQ(r.out.rfind(version_line(), 0), 0u) << what << r.out;
     }
   }
 }

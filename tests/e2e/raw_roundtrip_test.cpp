@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,12 @@ TEST(RawRoundTrip, OurOwnDumps) {
 TEST(RawRoundTrip, ThisMachine) {
   // Under a cpuset that leaves out online CPUs (a container, say), the
   // program says so; the replay is told the same number of online CPUs.
-  const int32_t online = make_host_platform()->online_processor_count();
+  // (An AArch64 dump carries its online list.)
+  const std::unique_ptr<platform> host = make_host_platform();
+  const int32_t online = host->online_processor_count();
   std::vector<std::string> replay_options;
-  if (online > 0) replay_options.push_back("--online=" + std::to_string(online));
+  if (online > 0 && host->architecture() == machine_architecture::x86_64)
+    replay_options.push_back("--online=" + std::to_string(online));
   expect_round_trip({WAFERTOP_BIN}, "host", replay_options);
 }
 

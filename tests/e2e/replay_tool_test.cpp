@@ -181,7 +181,7 @@ TEST(ReplayTool, AArch64DumpCarriesItsOwnOnlineListAndSmtFiles) {
 TEST(ReplayTool, AArch64DumpFromStandardInput) {
   const std::string dump = test_data("aarch64/two-cores.dump");
   const process_result piped =
-      run_process({"/bin/sh", "-c", std::string(WAFERTOP_REPLAY_BIN) + " - --debug < " + dump});
+      run_process({"/bin/sh", "-c", shell_command(WAFERTOP_REPLAY_BIN) + " - --debug < " + dump});
   const process_result named = replay({dump, "--debug"});
   EXPECT_NE(piped.status, 2) << piped.err;  // read and replayed, whatever the program makes of it
   EXPECT_EQ(piped.status, named.status);
