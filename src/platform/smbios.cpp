@@ -19,25 +19,29 @@ uint8_t byte_at(std::string_view table, std::size_t at) {
   return static_cast<uint8_t>(table[at]);
 }
 
-// The index of the NUL that ends the string set starting at `from`: its last
-// string's terminator, or `from` itself for an empty set; nothing when the
-// table ends first.
-std::optional<std::size_t> string_set_end(std::string_view table, std::size_t from) {
-  if (from < table.size() && table[from] == '\0')
-    return from + 1 < table.size() && table[from + 1] == '\0' ? std::optional(from) : std::nullopt;
-  const std::size_t end = table.find(std::string_view("\0\0", 2), from);
-  if (end == std::string_view::npos) return std::nullopt;
-  return end + 1;
+// A structure's string set: its strings, each with its terminating NUL, and
+// where the next structure starts.
+struct string_set {
+  std::string_view strings;
+  std::size_t next = 0;
+};
+
+// The string set starting at `from`; nothing when the table ends first.
+std::optional<string_set> string_set_at(std::string_view table, std::size_t from) {
+  if (from < table.size() && table[from] == '\0') {
+    if (from + 1 >= table.size() || table[from + 1] != '\0') return std::nullopt;
+    return string_set{{}, from + 2};
+  }
+  const std::size_t last_nul = table.find(std::string_view("\0\0", 2), from);
+  if (last_nul == std::string_view::npos) return std::nullopt;
+  return string_set{table.substr(from, last_nul + 1 - from), last_nul + 2};
 }
 
-// String `number` (from 1) of the set in [from, end); nothing past its strings.
-std::optional<std::string> string_numbered(std::string_view table, std::size_t from,
-                                           std::size_t end, uint8_t number) {
-  std::string_view strings = table.substr(from, end - from);
+// String `number` (from 1) of the set; nothing past its strings.
+std::optional<std::string> string_numbered(std::string_view strings, uint8_t number) {
   for (uint8_t n = 1; !strings.empty(); ++n) {
     const std::size_t nul = strings.find('\0');
-    const std::string_view text = strings.substr(0, nul);
-    if (n == number) return std::string(text);
+    if (n == number) return std::string(strings.substr(0, nul));
     if (nul == std::string_view::npos) break;
     strings.remove_prefix(nul + 1);
   }
@@ -53,15 +57,15 @@ std::optional<std::string> smbios_processor_version(std::string_view table) {
     const std::size_t length = byte_at(table, at + 1);
     if (type == END_OF_TABLE || length < HEADER_BYTES || length > table.size() - at)
       return std::nullopt;
-    const std::optional<std::size_t> set_end = string_set_end(table, at + length);
-    if (!set_end) return std::nullopt;
+    const std::optional<string_set> set = string_set_at(table, at + length);
+    if (!set) return std::nullopt;
     if (type == PROCESSOR_INFORMATION) {
       if (length <= PROCESSOR_VERSION_OFFSET) return std::nullopt;
       const uint8_t number = byte_at(table, at + PROCESSOR_VERSION_OFFSET);
       if (number == 0) return std::nullopt;
-      return string_numbered(table, at + length, *set_end, number);
+      return string_numbered(set->strings, number);
     }
-    at = *set_end + 1;
+    at = set->next;
   }
   return std::nullopt;
 }
