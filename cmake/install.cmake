@@ -47,12 +47,13 @@ endif()
 set(CPACK_PACKAGE_NAME wafertop)
 set(CPACK_PACKAGE_VENDOR "wafertop developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "shows what the x86-64 processor is, beside its vendor's logo")
+    "shows what the processor is (x86-64, AArch64), beside its vendor's logo")
 set(CPACK_PACKAGE_DESCRIPTION
-    "wafertop identifies the x86-64 processor through CPUID and prints its\n\
-name, microarchitecture, frequency, cores, caches, vector units and a\n\
+    "wafertop identifies the processor (x86-64 through CPUID, 64-bit ARM\n\
+through its ID registers and the kernel's files) and prints its name,\n\
+microarchitecture, frequency, cores, caches, vector units and a\n\
 peak-performance estimate beside an ASCII-art logo of the vendor.\n\
-wafertop-replay runs the same report on a recorded CPUID dump.")
+wafertop-replay runs the same report on a recorded dump.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
