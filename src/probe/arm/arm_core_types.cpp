@@ -52,9 +52,10 @@ std::vector<arm_core_type> arm_core_types(const arm_record& r) {
   std::set<cpu_ranges> cores_seen;
   for (std::size_t i = 0; i < r.processors.size(); ++i) {
     const arm_processor& p = r.processors[i];
-    const auto [known, implementer, part] = kind_of(p);
-    auto it = std::find_if(types.begin(), types.end(), [&](const arm_core_type& t) {
-      return t.midr_known == known && t.implementer == implementer && t.part == part;
+    const auto kind = kind_of(p);
+    const auto [known, implementer, part] = kind;
+    auto it = std::find_if(types.begin(), types.end(), [&kind](const arm_core_type& t) {
+      return std::tuple{t.midr_known, t.implementer, t.part} == kind;
     });
     if (it == types.end()) {
       arm_core_type type;
