@@ -22,6 +22,14 @@ if [ -d "$fixtures" ]; then
 else
   echo "memcheck: $fixtures not found, only the dumps of tests/data are checked"
 fi
+# The AArch64 dumps: ours, and the real machines' beside the x86 fixtures.
+dumps+=(tests/data/aarch64/*.dump)
+arm_fixtures="$(dirname "$fixtures")/aarch64-fixtures"
+if [ -d "$arm_fixtures" ]; then
+  dumps+=("$arm_fixtures"/*.dump)
+else
+  echo "memcheck: $arm_fixtures not found, only the AArch64 dumps of tests/data are checked"
+fi
 
 runs=()
 for dump in "${dumps[@]}"; do
