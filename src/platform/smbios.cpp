@@ -39,7 +39,7 @@ std::optional<string_set> string_set_at(std::string_view table, std::size_t from
 
 // String `number` (from 1) of the set; nothing past its strings.
 std::optional<std::string> string_numbered(std::string_view strings, uint8_t number) {
-  for (uint8_t n = 1; !strings.empty(); ++n) {
+  for (std::size_t n = 1; !strings.empty(); ++n) {
     const std::size_t nul = strings.find('\0');
     if (n == number) return std::string(strings.substr(0, nul));
     if (nul == std::string_view::npos) break;
