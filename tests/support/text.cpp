@@ -32,10 +32,22 @@ std::string without_escapes(const std::string& text) {
 }
 
 std::map<std::string, std::string> report_values(const std::string& report) {
-  static const char* const labels[] = {
-      "Name:",     "Hypervisor:", "Microarchitecture:", "Technology:", "Max Frequency:",
-      "Sockets:",  "Cores:",      "Cores (Total):",     "SIMD:",       "AVX:",        "FMA:",
-      "L1i Size:", "L1d Size:",   "L2 Size:",           "L3 Size:",    "Peak Performance:"};
+  static const char* const labels[] = {"Name:",
+                                       "Hypervisor:",
+                                       "Microarchitecture:",
+                                       "Technology:",
+                                       "Max Frequency:",
+                                       "Sockets:",
+                                       "Cores:",
+                                       "Cores (Total):",
+                                       "SIMD:",
+                                       "AVX:",
+                                       "FMA:",
+                                       "L1i Size:",
+                                       "L1d Size:",
+                                       "L2 Size:",
+                                       "L3 Size:",
+                                       "Peak Performance:"};
   std::map<std::string, std::string> values;
   for (const std::string& line : lines_of(report)) {
     std::size_t first = std::string::npos;
