@@ -181,16 +181,16 @@ std::string get_str_cores(const core_facts& topology, cpu_vendor vendor, bool to
   return fit(std::move(text), topology.smt_supported ? CORES_THREADS_SIZE : CORES_SIZE);
 }
 
+// Each extension with its vector length where one is known, listed as the
+// other extensions are.
 std::string get_str_simd(const simd_facts& simd) {
-  std::string text;
+  extension_facts shown;
   for (const std::string& name : simd.names) {
-    if (!text.empty()) text += ',';
-    text += name;
     const bool sve = name.starts_with("SVE"), sme = name.starts_with("SME");
     const std::optional<uint32_t> bits = sve ? simd.sve_bits : sme ? simd.sme_bits : std::nullopt;
-    if (bits) text += format_text(" (%u-bit)", *bits);
+    shown.names.push_back(bits ? name + format_text(" (%u-bit)", *bits) : name);
   }
-  return text.empty() ? "No" : text;
+  return extension_list(shown);
 }
 
 std::string get_str_avx(const extension_facts& avx) {

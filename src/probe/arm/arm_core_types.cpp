@@ -34,11 +34,18 @@ bool larger(const arm_core_type& a, const arm_core_type& b) {
   return a.cores > b.cores;
 }
 
-std::size_t type_index(const std::vector<arm_core_type>& types, const arm_processor& p) {
-  const auto kind = kind_of(p);
+// The index of the kind among the types; types.size() where it is none of them.
+std::size_t find_kind(const std::vector<arm_core_type>& types,
+                      const std::tuple<bool, uint32_t, uint32_t>& kind) {
   for (std::size_t t = 0; t < types.size(); ++t)
     if (std::tuple{types[t].midr_known, types[t].implementer, types[t].part} == kind) return t;
-  return 0;
+  return types.size();
+}
+
+// The index of processor p's kind (0 where the types miss it).
+std::size_t type_index(const std::vector<arm_core_type>& types, const arm_processor& p) {
+  const std::size_t t = find_kind(types, kind_of(p));
+  return t < types.size() ? t : 0;
 }
 
 }  // namespace
@@ -53,24 +60,19 @@ std::vector<arm_core_type> arm_core_types(const arm_record& r) {
   for (std::size_t i = 0; i < r.processors.size(); ++i) {
     const arm_processor& p = r.processors[i];
     const auto kind = kind_of(p);
-    const auto [known, implementer, part] = kind;
-    auto it = std::find_if(types.begin(), types.end(), [&kind](const arm_core_type& t) {
-      return std::tuple{t.midr_known, t.implementer, t.part} == kind;
-    });
-    if (it == types.end()) {
+    const std::size_t t = find_kind(types, kind);
+    if (t == types.size()) {
       arm_core_type type;
-      type.implementer = implementer;
-      type.part = part;
-      type.midr_known = known;
+      std::tie(type.midr_known, type.implementer, type.part) = kind;
       type.first_processor = i;
       types.push_back(type);
-      it = types.end() - 1;
     }
-    ++it->threads;
-    if (cores_seen.insert(core_of(p)).second) ++it->cores;
-    keep_highest(it->capacity, p.capacity);
-    keep_highest(it->os_max_mhz, p.os_max_mhz());
-    keep_highest(it->measured_mhz, p.measured_mhz);
+    arm_core_type& of_p = types[t];
+    ++of_p.threads;
+    if (cores_seen.insert(core_of(p)).second) ++of_p.cores;
+    keep_highest(of_p.capacity, p.capacity);
+    keep_highest(of_p.os_max_mhz, p.os_max_mhz());
+    keep_highest(of_p.measured_mhz, p.measured_mhz);
   }
   std::stable_sort(types.begin(), types.end(), larger);
   return types;
