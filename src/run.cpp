@@ -113,7 +113,8 @@ int render_debug(run_inputs& in) {
 
 int render_raw(run_inputs& in) {
   print_version();
-  if (in.arm != nullptr || in.cpu == nullptr) return print_arm_raw_dump(*in.probe) ? 0 : 1;
+  // AArch64: the raw dump probes as it prints, so no record comes before it.
+  if (in.cpu == nullptr) return print_arm_raw_dump(*in.probe) ? 0 : 1;
   return print_raw_dump(*in.cpu) ? 0 : 1;
 }
 

@@ -21,10 +21,14 @@ unsigned long long wide(uint64_t v) {
   return static_cast<unsigned long long>(v);
 }
 
+// "0x%016llX 0x%016llX": AT_HWCAP and AT_HWCAP2.
+std::string hwcap_words(const arm_hwcaps& h) {
+  return format_text("0x%.16llX 0x%.16llX", wide(h.hwcap), wide(h.hwcap2));
+}
+
 void print_system_lines(const arm_record& r) {
   out_write("system:\n");
-  if (r.hwcaps)
-    out_printf("  hwcap: 0x%.16llX 0x%.16llX\n", wide(r.hwcaps->hwcap), wide(r.hwcaps->hwcap2));
+  if (r.hwcaps) out_write("  hwcap: " + hwcap_words(*r.hwcaps) + "\n");
   if (r.sve_vl_bytes) out_printf("  sve vector length: %u bytes\n", *r.sve_vl_bytes);
   if (r.sme_vl_bytes) out_printf("  sme vector length: %u bytes\n", *r.sme_vl_bytes);
   if (r.smbios_version)
@@ -47,6 +51,26 @@ void print_block(int32_t i, const register_values& regs, const arm_processor& p,
   print_files(files, p.cpu_id);
 }
 
+// Files the report does not read, kept in the dump for a problem report: the
+// board, the SoC's identification and each processor's cpufreq driver.
+constexpr std::string_view DUMP_ONLY_SYSTEM_FILES[] = {
+    "/proc/device-tree/model", "/sys/devices/soc0/family", "/sys/devices/soc0/machine",
+    "/sys/devices/soc0/soc_id"};
+constexpr std::string_view DUMP_ONLY_CPU_FILES[] = {"cpufreq/scaling_driver"};
+
+void keep_file(read_files& files, const std::string& path) {
+  if (auto bytes = current_platform().read_system_file(path))
+    files.emplace(path, std::move(*bytes));
+}
+
+void keep_dump_only_files(read_files& files, const arm_record& r) {
+  for (const std::string_view path : DUMP_ONLY_SYSTEM_FILES)
+    keep_file(files, std::string(path));
+  for (const arm_processor& p : r.processors)
+    for (const std::string_view name : DUMP_ONLY_CPU_FILES)
+      keep_file(files, cpu_directory(p.cpu_id) + std::string(name));
+}
+
 }  // namespace
 
 void print_arm_debug_report(const arm_record& r) {
@@ -57,8 +81,7 @@ void print_arm_debug_report(const arm_record& r) {
   for (const arm_processor& p : r.processors)
     if (p.midr && shown.insert(*p.midr).second)
       out_printf("- MIDR_EL1: 0x%.16llX\n", wide(*p.midr));
-  if (r.hwcaps)
-    out_printf("- HWCAP: 0x%.16llX 0x%.16llX\n", wide(r.hwcaps->hwcap), wide(r.hwcaps->hwcap2));
+  if (r.hwcaps) out_write("- HWCAP: " + hwcap_words(*r.hwcaps) + "\n");
   if (r.sve_vl_bytes) out_printf("- SVE vector length: %u bytes\n", *r.sve_vl_bytes);
 }
 
@@ -66,6 +89,7 @@ bool print_arm_raw_dump(const probe_options& options) {
   read_files files;
   const std::optional<arm_record> r = probe_arm(options, arm_probe_depth::full, &files);
   if (!r) return false;
+  keep_dump_only_files(files, *r);
   const auto regs = walk_processors(static_cast<int32_t>(r->processors.size()), [](int32_t) {
     register_values values{};
     for (const arm_register_row& row : ARM_REGISTERS)

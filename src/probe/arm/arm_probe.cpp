@@ -150,16 +150,17 @@ bool fill_from_registers(std::vector<arm_processor>& processors) {
   return true;
 }
 
-void read_system_facts(arm_record& r) {
+void read_system_facts(arm_record& r, arm_probe_depth depth) {
   platform& p = current_platform();
-  for (const arm_register_row& row : ARM_REGISTERS)
-    r.registers[row.id] = p.read_arm_register(row.id);
   r.hwcaps = p.hwcaps();
+  // The ID registers stand in for the hwcaps (a dump of registers only).
+  if (!r.hwcaps && depth == arm_probe_depth::full)
+    for (const arm_register_row& row : ARM_REGISTERS)
+      r.registers[row.id] = p.read_arm_register(row.id);
   r.sve_vl_bytes = p.sve_vector_length();
   r.sme_vl_bytes = p.sme_vector_length();
   r.smbios_version = p.smbios_processor_version();
   r.dt_compatible = read_file("/proc/device-tree/compatible");
-  r.dt_model = read_file("/proc/device-tree/model");
 }
 
 // --measure-freq where no processor has a cpufreq maximum: one processor of each
@@ -187,7 +188,7 @@ std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_dept
                                     read_files* files) {
   const keeping_files keep(files);
   arm_record r;
-  read_system_facts(r);
+  read_system_facts(r, depth);
   const int32_t n = logical_processor_total();
   std::set<cache_key> seen;
   for (int32_t i = 0; i < n; ++i) {

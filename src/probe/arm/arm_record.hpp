@@ -60,14 +60,14 @@ struct arm_cache {
 struct arm_record {
   std::vector<arm_processor> processors;  // in processor order
   std::vector<arm_cache> caches;          // in the order found
-  // The identification registers, read once on the processor the program starts on.
+  // The identification registers, read once on the processor the program
+  // starts on where the hwcaps are not known (they say the same).
   std::array<std::optional<uint64_t>, ARM_REGISTER_COUNT> registers{};
   std::optional<arm_hwcaps> hwcaps;
   std::optional<uint32_t> sve_vl_bytes;
   std::optional<uint32_t> sme_vl_bytes;
   std::optional<std::string> smbios_version;  // as the table holds it
   std::optional<std::string> dt_compatible;   // /proc/device-tree/compatible, bytes
-  std::optional<std::string> dt_model;        // /proc/device-tree/model, bytes
 };
 
 }  // namespace wafertop
