@@ -96,9 +96,7 @@ bool dump_parser::feed(std::string_view piece) {
   if (!error_.empty()) return false;
   const split_result r = split_lines(partial_, piece, MAX_DUMP_LINE,
                                      [this](std::string_view line) { return take_line(line); });
-  if (r == split_result::too_long)
-    return fail("line " + std::to_string(line_no_ + 1) + " is longer than " +
-                std::to_string(MAX_DUMP_LINE) + " bytes");
+  if (r == split_result::too_long) return fail(line_too_long(line_no_ + 1, MAX_DUMP_LINE));
   return r == split_result::ok;
 }
 

@@ -12,6 +12,13 @@ enum class split_result { ok, stopped, too_long };
 // Hands each whole line of `piece` (without its '\n') to take(line), the start
 // of a line cut by the end of a piece kept in `partial` for the next piece.
 // stopped: take returned false; too_long: a line grew past `max_line` bytes.
+// The reason a reader gives for line `line_no` (from 1) when it grew past
+// `max_line` bytes.
+inline std::string line_too_long(std::size_t line_no, std::size_t max_line) {
+  return "line " + std::to_string(line_no) + " is longer than " + std::to_string(max_line) +
+         " bytes";
+}
+
 template <typename Take>
 split_result split_lines(std::string& partial, std::string_view piece, std::size_t max_line,
                          Take&& take) {
