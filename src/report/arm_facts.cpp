@@ -236,11 +236,15 @@ cache_facts caches_of(const arm_record& r, const std::vector<arm_core_type>& typ
 // FLOP/cycle; nothing where a processor has no figure or no clock.
 void peak_of(const arm_record& r, const std::vector<arm_core_type>& types, report_facts& facts) {
   if (r.processors.empty()) return;
+  std::vector<const arm_part_row*> rows;  // of each kind, looked up once
+  for (const arm_core_type& t : types)
+    rows.push_back(row_of(t, r));
   uint64_t mflops = 0;
   bool estimated = false;
   for (std::size_t i = 0; i < r.processors.size(); ++i) {
-    const arm_core_type& t = types[core_type_rank(types, r, i)];
-    const arm_part_row* row = row_of(t, r);
+    const std::size_t kind = core_type_rank(types, r, i);
+    const arm_core_type& t = types[kind];
+    const arm_part_row* row = rows[kind];
     const std::optional<uint32_t> mhz =
         r.processors[i].os_max_mhz() ? r.processors[i].os_max_mhz() : t.measured_mhz;
     if (row == nullptr || row->flop_per_cycle <= 0 || !mhz) return;
