@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "arch/x86/debug_report.hpp"
+#include "arch/x86/probe_cpu.hpp"
 #include "cli/output.hpp"
 #include "platform/table_platform.hpp"
-#include "probe/debug_report.hpp"
-#include "probe/probe_cpu.hpp"
 #include "synthetic.hpp"
 
 namespace {

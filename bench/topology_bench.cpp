@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "arch/x86/caches.hpp"
+#include "arch/x86/cpuid.hpp"
+#include "arch/x86/topology.hpp"
 #include "cli/output.hpp"
 #include "platform/table_platform.hpp"
-#include "probe/caches.hpp"
-#include "probe/cpuid.hpp"
-#include "probe/topology.hpp"
 #include "synthetic.hpp"
 
 namespace {

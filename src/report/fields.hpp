@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "probe/cpu_record.hpp"
+#include "arch/x86/cpu_record.hpp"
 #include "report/model.hpp"
 
 // The value text of every report line, made from the line's facts. Producers

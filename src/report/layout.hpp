@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
 #include "cli/display_options.hpp"
-#include "probe/cpu_record.hpp"
 #include "report/logo.hpp"
 #include "report/model.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "arch/x86/name_abbrev.hpp"
 #include "cli/diagnostics.hpp"
 #include "report/fields.hpp"
-#include "report/name_abbrev.hpp"
 #include "report/process.hpp"
 
 namespace wafertop {

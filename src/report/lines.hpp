@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "probe/cpu_record.hpp"
+#include "arch/x86/cpu_record.hpp"
 #include "report/model.hpp"
 
 // The table of report lines: one row per line, saying what the line is called,

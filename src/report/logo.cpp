@@ -1,5 +1,6 @@
 #include "report/logo.hpp"
 
+#include "arch/x86/uarch/uarch_properties.hpp"
 #include "report/logos/amd_logo_long.hpp"
 #include "report/logos/amd_logo_short.hpp"
 #include "report/logos/arm_logo_long.hpp"
@@ -9,7 +10,6 @@
 #include "report/logos/intel_old_logo_long.hpp"
 #include "report/logos/intel_old_logo_short.hpp"
 #include "report/style.hpp"
-#include "uarch/uarch_properties.hpp"
 
 namespace wafertop {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "arch/x86/cpu_record.hpp"
 #include "cli/color_scheme.hpp"
 #include "cli/display_options.hpp"
-#include "probe/cpu_record.hpp"
 
 // The vendor logos printed at the left of the report, and the choice of one for
 // the processor and the terminal's width.

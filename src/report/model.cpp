@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "arch/x86/cpuid.hpp"
+#include "arch/x86/name_abbrev.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
-#include "probe/cpuid.hpp"
 #include "report/fields.hpp"
 #include "report/lines.hpp"
-#include "report/name_abbrev.hpp"
 #include "report/process.hpp"
 
 namespace wafertop {

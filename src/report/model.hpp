@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
 #include "cli/display_options.hpp"
 #include "platform/platform.hpp"
-#include "probe/cpu_record.hpp"
 
 // The report as data: the facts read once from the record (numbers in plain
 // units, counts, names), and the lines that apply to the processor, each with

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "arch/x86/cpu_record.hpp"
 #include "cli/display_options.hpp"
-#include "probe/cpu_record.hpp"
 #include "report/layout.hpp"
 #include "report/model.hpp"
 #include "report/terminal.hpp"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "uarch/uarch_record.hpp"
+#include "arch/x86/uarch/uarch_record.hpp"
 
 namespace wafertop {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/probe_cpu.hpp"
 #include "platform/replay.hpp"
-#include "probe/probe_cpu.hpp"
 #include "support/process.hpp"
 #include "support/stream_capture.hpp"
 

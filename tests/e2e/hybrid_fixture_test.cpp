@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/probe_cpu.hpp"
 #include "platform/dump_reader.hpp"
 #include "platform/table_platform.hpp"
-#include "probe/probe_cpu.hpp"
 #include "support/probe_print.hpp"
 #include "support/process.hpp"
 #include "support/stream_capture.hpp"

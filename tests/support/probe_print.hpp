@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "probe/cpu_record.hpp"
+#include "arch/x86/cpu_record.hpp"
 
 // How GoogleTest shows the probe's small records in failure messages.
 namespace wafertop {

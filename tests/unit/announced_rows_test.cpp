@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "estimate/peak.hpp"
-#include "probe/probe_cpu.hpp"
+#include "arch/x86/peak.hpp"
+#include "arch/x86/probe_cpu.hpp"
+#include "arch/x86/uarch/uarch_properties.hpp"
 #include "report/logo.hpp"
 #include "report/model.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"
-#include "uarch/uarch_properties.hpp"
 
 // The processors that ship after the recorded dumps, each from a signature on
 // an otherwise ordinary fake processor: the name, the process, the logo and

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "probe/apic.hpp"
+#include "arch/x86/apic.hpp"
 #include "support/stream_capture.hpp"
 
 namespace wafertop {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "report/arm_name.hpp"
-#include "uarch/arm_parts.hpp"
+#include "arch/aarch64/arm_name.hpp"
+#include "arch/aarch64/arm_parts.hpp"
 
 namespace wafertop {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "probe/arm/cpuinfo.hpp"
-#include "probe/arm/sysfs_text.hpp"
+#include "arch/aarch64/cpuinfo.hpp"
+#include "arch/aarch64/sysfs_text.hpp"
 
 // The short kernel files of an AArch64 machine: CPU lists, numbers, and the
 // MIDR fields of /proc/cpuinfo.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/caches.hpp"
 #include "cli/diagnostics.hpp"
-#include "probe/caches.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"
 

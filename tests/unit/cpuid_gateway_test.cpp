@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "arch/x86/cpuid.hpp"
 #include "probe/binding.hpp"
-#include "probe/cpuid.hpp"
 #include "support/fake_machine.hpp"
 
 namespace wafertop {

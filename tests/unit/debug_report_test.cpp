@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "probe/debug_report.hpp"
+#include "arch/x86/debug_report.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"
 #include "support/streams.hpp"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
 #include "cli/output.hpp"
-#include "probe/cpu_record.hpp"
 #include "report/fields.hpp"
 #include "report/model.hpp"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "estimate/peak.hpp"
-#include "probe/caches.hpp"
-#include "probe/hybrid.hpp"
-#include "probe/probe_cpu.hpp"
-#include "probe/processor_set.hpp"
-#include "probe/topology.hpp"
+#include "arch/x86/caches.hpp"
+#include "arch/x86/hybrid.hpp"
+#include "arch/x86/peak.hpp"
+#include "arch/x86/probe_cpu.hpp"
+#include "arch/x86/processor_set.hpp"
+#include "arch/x86/topology.hpp"
 #include "report/model.hpp"
 #include "support/fake_machine.hpp"
 #include "support/probe_print.hpp"

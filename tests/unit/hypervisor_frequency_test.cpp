@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "arch/x86/frequency.hpp"
+#include "arch/x86/hypervisor.hpp"
 #include "cli/diagnostics.hpp"
-#include "probe/frequency.hpp"
-#include "probe/hypervisor.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"
 #include "support/streams.hpp"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/peak.hpp"
+#include "arch/x86/probe_cpu.hpp"
 #include "cli/diagnostics.hpp"
-#include "estimate/peak.hpp"
 #include "platform/dump_reader.hpp"
 #include "platform/table_platform.hpp"
-#include "probe/probe_cpu.hpp"
 #include "support/probe_print.hpp"
 #include "support/process.hpp"
 #include "support/stream_capture.hpp"

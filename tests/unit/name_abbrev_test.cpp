@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/name_abbrev.hpp"
 #include "cli/diagnostics.hpp"
-#include "probe/cpu_record.hpp"
-#include "report/name_abbrev.hpp"
 #include "support/stream_capture.hpp"
 
 namespace wafertop {

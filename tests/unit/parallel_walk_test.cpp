@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "arch/x86/cpuid.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
-#include "probe/cpuid.hpp"
 #include "probe/processor_walk.hpp"
 #include "support/fake_machine.hpp"
 #include "support/streams.hpp"

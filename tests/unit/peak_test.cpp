@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "estimate/peak.hpp"
-#include "probe/cpu_record.hpp"
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/peak.hpp"
+#include "arch/x86/uarch/uarch_properties.hpp"
 #include "report/fields.hpp"
 #include "report/process.hpp"
 #include "support/stream_capture.hpp"
-#include "uarch/uarch_properties.hpp"
 
 namespace wafertop {
 namespace {

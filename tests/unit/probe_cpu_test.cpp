@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "arch/x86/probe_cpu.hpp"
 #include "build_config.hpp"
 #include "cli/diagnostics.hpp"
-#include "probe/probe_cpu.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"
 #include "support/streams.hpp"

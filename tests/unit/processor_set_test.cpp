@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "arch/x86/processor_set.hpp"
 #include "cli/diagnostics.hpp"
 #include "platform/cpu_list.hpp"
 #include "platform/replay.hpp"
-#include "probe/processor_set.hpp"
 #include "support/arg_vector.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "probe/cpuid.hpp"
+#include "arch/x86/cpuid.hpp"
 #include "probe/processor_walk.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "estimate/peak.hpp"
-#include "probe/cpu_record.hpp"
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/peak.hpp"
+#include "arch/x86/uarch/amd_uarch_table.hpp"
+#include "arch/x86/uarch/intel_uarch_table.hpp"
+#include "arch/x86/uarch/uarch_db.hpp"
+#include "arch/x86/uarch/uarch_properties.hpp"
 #include "report/logo.hpp"
 #include "report/process.hpp"
 #include "support/stream_capture.hpp"
-#include "uarch/amd_uarch_table.hpp"
-#include "uarch/intel_uarch_table.hpp"
-#include "uarch/uarch_db.hpp"
-#include "uarch/uarch_properties.hpp"
 
 // The microarchitecture codes, and the rows of the recent processors: names,
 // process texts, peak factors and the Intel logo.

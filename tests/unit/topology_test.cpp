@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/caches.hpp"
+#include "arch/x86/probe_cpu.hpp"
+#include "arch/x86/topology.hpp"
 #include "cli/diagnostics.hpp"
-#include "probe/caches.hpp"
-#include "probe/probe_cpu.hpp"
-#include "probe/topology.hpp"
 #include "report/fields.hpp"
 #include "report/model.hpp"
 #include "support/fake_machine.hpp"

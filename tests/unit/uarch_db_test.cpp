@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "probe/cpu_record.hpp"
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/uarch/amd_uarch_table.hpp"
+#include "arch/x86/uarch/intel_uarch_table.hpp"
+#include "arch/x86/uarch/uarch_db.hpp"
 #include "report/process.hpp"
 #include "support/stream_capture.hpp"
-#include "uarch/amd_uarch_table.hpp"
-#include "uarch/intel_uarch_table.hpp"
-#include "uarch/uarch_db.hpp"
 
 namespace wafertop {
 namespace {

@@ -1,0 +1,328 @@
+#include "arch/aarch64/arm_facts.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "arch/aarch64/arm_name.hpp"
+#include "arch/aarch64/arm_parts.hpp"
+#include "cli/diagnostics.hpp"
+#include "cli/output.hpp"
+
+namespace wafertop {
+namespace {
+
+constexpr uint32_t APPLE = 0x61;
+
+// The table's row of a kind of core: its first processor's.
+const arm_part_row* row_of(const arm_core_type& t, const arm_record& r) {
+  if (!t.midr_known || t.first_processor >= r.processors.size()) return nullptr;
+  const midr_fields m = midr_fields_of(r.processors[t.first_processor].midr.value_or(0));
+  return find_arm_part(m.implementer, m.part, m.variant);
+}
+
+bool names_no_part(const arm_core_type& t) {
+  return !t.midr_known || t.implementer == 0 || (t.implementer == APPLE && t.part == 0);
+}
+
+// Trimmed, each control byte (and each byte past ASCII) as "?".
+std::string printable(std::string_view text) {
+  std::string out;
+  for (const char c : trimmed_file_text(text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte < 0x20 || byte > 0x7E ? '?' : c;
+  }
+  const std::size_t end = out.find_last_not_of(' ');
+  const std::size_t start = out.find_first_not_of(' ');
+  return start == std::string::npos ? std::string{} : out.substr(start, end - start + 1);
+}
+
+// What named the machine, for the Technology line.
+struct machine_name {
+  std::string full;
+  std::string short_name;
+  int32_t process_nm = -1;
+};
+
+std::optional<machine_name> smbios_name(const arm_record& r, const arm_core_type* largest) {
+  if (!r.smbios_version || !smbios_version_says_something(*r.smbios_version)) return std::nullopt;
+  machine_name n{printable(*r.smbios_version),
+                 printable(shorten_smbios_version(*r.smbios_version))};
+  if (largest != nullptr)
+    if (const arm_server_row* s =
+            find_smbios_server(n.short_name, largest->implementer, largest->part))
+      n.process_nm = s->process_nm;
+  return n;
+}
+
+std::optional<std::string> soc_entry(const arm_record& r) {
+  return r.dt_compatible ? dt_soc_entry(*r.dt_compatible) : std::nullopt;
+}
+
+std::optional<machine_name> table_chip_name(const arm_record& r) {
+  const auto soc = soc_entry(r);
+  const arm_chip_row* chip = soc ? find_dt_chip(*soc) : nullptr;
+  if (chip == nullptr) return std::nullopt;
+  return machine_name{std::string(chip->chip), std::string(chip->chip), chip->process_nm};
+}
+
+std::optional<machine_name> core_chip_name(const arm_part_row* row) {
+  if (row == nullptr || row->chip.empty()) return std::nullopt;
+  return machine_name{std::string(row->chip), std::string(row->chip), row->process_nm};
+}
+
+std::optional<machine_name> other_chip_name(const arm_record& r) {
+  const auto soc = soc_entry(r);
+  const auto chip = soc ? dt_chip_name(*soc) : std::nullopt;
+  if (!chip) return std::nullopt;
+  return machine_name{*chip, *chip, -1};
+}
+
+// "ARM Neoverse-V1"; "Apple (virtual)" for a guest on a Mac; the maker alone
+// where the table does not know its part; "Unknown" without a maker.
+machine_name maker_name(const arm_core_type* largest, const arm_part_row* row) {
+  std::string text = STRING_UNKNOWN;
+  if (largest != nullptr && largest->midr_known) {
+    if (const auto maker = arm_maker_name(largest->implementer)) {
+      text.assign(*maker);
+      if (largest->implementer == APPLE && largest->part == 0) {
+        text.append(" (virtual)");
+      } else if (row != nullptr) {
+        text.push_back(' ');
+        text.append(row->uarch);
+      }
+    }
+  }
+  return machine_name{text, text, -1};
+}
+
+machine_name name_of(const arm_record& r, const std::vector<arm_core_type>& types) {
+  const arm_core_type* largest = types.empty() ? nullptr : &types.front();
+  const arm_part_row* row = largest != nullptr ? row_of(*largest, r) : nullptr;
+  if (auto n = smbios_name(r, largest)) return *n;
+  if (auto n = table_chip_name(r)) return *n;
+  if (auto n = core_chip_name(row)) return *n;
+  if (auto n = other_chip_name(r)) return *n;
+  return maker_name(largest, row);
+}
+
+// The process of what named the machine, else of the largest kind's part.
+std::optional<int64_t> process_of(const machine_name& name, const arm_part_row* largest_row) {
+  if (name.process_nm >= 1) return name.process_nm;
+  if (largest_row != nullptr && largest_row->process_nm >= 1) return largest_row->process_nm;
+  return std::nullopt;
+}
+
+// "NEON", then "SVE" or "SVE2", then "SME" or "SME2": from the auxiliary
+// vector, or where a dump has none, from the ID registers.
+simd_facts simd_of(const arm_record& r) {
+  simd_facts f;
+  bool neon = false, sve = false, sve2 = false, sme = false, sme2 = false;
+  if (r.hwcaps) {
+    neon = (r.hwcaps->hwcap & HWCAP_ASIMD) != 0;
+    sve = (r.hwcaps->hwcap & HWCAP_SVE) != 0;
+    sve2 = (r.hwcaps->hwcap2 & HWCAP2_SVE2) != 0;
+    sme = (r.hwcaps->hwcap2 & HWCAP2_SME) != 0;
+    sme2 = (r.hwcaps->hwcap2 & HWCAP2_SME2) != 0;
+  } else {
+    const auto field = [&r](arm_register reg, unsigned shift) -> std::optional<uint64_t> {
+      const auto v = r.registers[reg];
+      return v ? std::optional<uint64_t>{(*v >> shift) & 0xF} : std::nullopt;
+    };
+    // ID_AA64PFR0_EL1.AdvSIMD [23:20] (0xF: none), .SVE [35:32];
+    // ID_AA64ZFR0_EL1.SVEver [3:0]; ID_AA64PFR1_EL1.SME [27:24].
+    const auto simd = field(ARM_ID_AA64PFR0_EL1, 20);
+    neon = simd && *simd != 0xF;
+    sve = field(ARM_ID_AA64PFR0_EL1, 32).value_or(0) >= 1;
+    sve2 = sve && field(ARM_ID_AA64ZFR0_EL1, 0).value_or(0) >= 1;
+    const uint64_t sme_level = field(ARM_ID_AA64PFR1_EL1, 24).value_or(0);
+    sme = sme_level >= 1;
+    sme2 = sme_level >= 2;
+  }
+  if (neon) f.names.push_back("NEON");
+  if (sve || sve2) f.names.push_back(sve2 ? "SVE2" : "SVE");
+  if (sme || sme2) f.names.push_back(sme2 ? "SME2" : "SME");
+  if ((sve || sve2) && r.sve_vl_bytes && *r.sve_vl_bytes > 0) f.sve_bits = *r.sve_vl_bytes * 8;
+  if ((sme || sme2) && r.sme_vl_bytes && *r.sme_vl_bytes > 0) f.sme_bits = *r.sme_vl_bytes * 8;
+  return f;
+}
+
+// The highest maximum over the processors: the system's, else a measured one.
+void frequency_of(const std::vector<arm_core_type>& types, report_facts& facts) {
+  std::optional<uint32_t> os, measured;
+  for (const arm_core_type& t : types) {
+    if (t.os_max_mhz && (!os || *t.os_max_mhz > *os)) os = t.os_max_mhz;
+    if (t.measured_mhz && (!measured || *t.measured_mhz > *measured)) measured = t.measured_mhz;
+  }
+  if (os) {
+    facts.max_frequency_mhz = *os;
+    facts.max_frequency_source = FREQUENCY_OS;
+  } else if (measured) {
+    facts.max_frequency_mhz = *measured;
+    facts.max_frequency_source = FREQUENCY_MEASURED;
+  }
+}
+
+core_facts cores_of(const arm_record& r, const std::vector<arm_core_type>& types,
+                    const std::vector<std::string>& uarchs) {
+  core_facts f;
+  f.sockets = arm_socket_count(r, types);
+  for (const arm_core_type& t : types)
+    f.cores += t.cores;
+  f.threads = r.processors.size();
+  f.cores_per_socket = f.cores / f.sockets;
+  f.threads_per_socket = f.threads / f.sockets;
+  f.smt_enabled = f.smt_supported = arm_smt_enabled(r);
+  if (types.size() > 1) {
+    for (std::size_t t = 0; t < types.size(); ++t) {
+      f.core_types.push_back(core_type_facts{CORE_UNKNOWN, types[t].cores, types[t].threads});
+      f.labels.emplace_back(short_uarch_name(uarchs[t]));
+    }
+  }
+  return f;
+}
+
+// The level's caches (index of cache_record::level(): L1i, L1d, L2, L3).
+bool cache_in_level(const arm_cache& c, std::size_t level) {
+  switch (level) {
+    case 0:
+      return c.level == 1 && c.kind == ARM_CACHE_INSTRUCTION;
+    case 1:
+      return c.level == 1 && c.kind == ARM_CACHE_DATA;
+    default:
+      return c.level == level && c.kind != ARM_CACHE_INSTRUCTION;
+  }
+}
+
+// Each size once with its count, ordered by the kind of core of the first
+// processor its first cache serves (largest kind first), then by that
+// processor's own cpu_capacity (highest first: the GB10's two level-3 caches
+// each serve five cores of either kind, and the one of the faster cluster
+// leads), then by that processor.
+cache_facts caches_of(const arm_record& r, const std::vector<arm_core_type>& types,
+                      std::size_t level) {
+  struct size_entry {
+    uint64_t bytes;
+    uint32_t count;
+    std::size_t rank;
+    uint64_t capacity;
+    std::size_t processor;
+  };
+  std::vector<size_entry> sizes;
+  for (const arm_cache& c : r.caches) {
+    if (!cache_in_level(c, level) || !c.size_bytes) continue;
+    auto it = std::find_if(sizes.begin(), sizes.end(),
+                           [&c](const size_entry& e) { return e.bytes == *c.size_bytes; });
+    if (it != sizes.end()) {
+      ++it->count;
+      continue;
+    }
+    const std::size_t i = c.first_processor;
+    const uint64_t capacity = i < r.processors.size() ? r.processors[i].capacity.value_or(0) : 0;
+    sizes.push_back({*c.size_bytes, 1, core_type_rank(types, r, i), capacity, i});
+  }
+  std::stable_sort(sizes.begin(), sizes.end(), [](const size_entry& a, const size_entry& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.capacity != b.capacity) return a.capacity > b.capacity;
+    return a.processor < b.processor;
+  });
+  cache_facts f;
+  f.present = !sizes.empty();
+  for (const size_entry& e : sizes)
+    f.entries.push_back(cache_entry{e.bytes, e.count});
+  return f;
+}
+
+// The sum over the processors of each one's maximum (MHz) x its core's
+// FLOP/cycle; nothing where a processor has no figure or no clock.
+void peak_of(const arm_record& r, const std::vector<arm_core_type>& types, report_facts& facts) {
+  if (r.processors.empty()) return;
+  std::vector<const arm_part_row*> rows;  // of each kind, looked up once
+  for (const arm_core_type& t : types)
+    rows.push_back(row_of(t, r));
+  uint64_t mflops = 0;
+  bool estimated = false;
+  for (std::size_t i = 0; i < r.processors.size(); ++i) {
+    const std::size_t kind = core_type_rank(types, r, i);
+    const arm_core_type& t = types[kind];
+    const arm_part_row* row = rows[kind];
+    const std::optional<uint32_t> mhz =
+        r.processors[i].os_max_mhz() ? r.processors[i].os_max_mhz() : t.measured_mhz;
+    if (row == nullptr || row->flop_per_cycle <= 0 || !mhz) return;
+    mflops += uint64_t{*mhz} * static_cast<uint64_t>(row->flop_per_cycle);
+    estimated = estimated || row->flop_estimated;
+  }
+  facts.peak_flops =
+      static_cast<int64_t>(std::min<uint64_t>(mflops, INT64_MAX / 1000000) * 1000000);
+  facts.peak_estimated = estimated;
+}
+
+arm_core_type_facts type_facts(const arm_core_type& t, const arm_record& r,
+                               const std::string& uarch) {
+  arm_core_type_facts f;
+  f.uarch = uarch;
+  f.label = std::string(short_uarch_name(uarch));
+  if (t.first_processor < r.processors.size()) f.midr = r.processors[t.first_processor].midr;
+  f.cores = t.cores;
+  f.threads = t.threads;
+  if (const auto mhz = t.max_mhz()) f.max_frequency_mhz = *mhz;
+  return f;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) {
+    if (!text.empty()) text.append(" + ");
+    text.append(n);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> arm_uarch_names(const std::vector<arm_core_type>& types,
+                                         const arm_record& r) {
+  std::vector<std::string> names;
+  for (const arm_core_type& t : types) {
+    const arm_part_row* row = row_of(t, r);
+    names.emplace_back(row != nullptr ? std::string(row->uarch) : STRING_UNKNOWN);
+    if (row != nullptr || names_no_part(t)) continue;
+    const midr_fields m = midr_fields_of(r.processors[t.first_processor].midr.value_or(0));
+    report_internal_error(
+        "Unknown ARM part detected: implementer 0x%.2X, part 0x%.3X, variant 0x%X", m.implementer,
+        m.part, m.variant);
+  }
+  return names;
+}
+
+name_facts arm_name_facts(const arm_record& r, const std::vector<arm_core_type>& types) {
+  machine_name n = name_of(r, types);
+  return name_facts{n.full, n.short_name};
+}
+
+report_facts arm_report_facts(const arm_record& r) {
+  const std::vector<arm_core_type> types = arm_core_types(r);
+  const std::vector<std::string> uarchs = arm_uarch_names(types, r);
+  report_facts facts;
+  facts.architecture = machine_architecture::aarch64;
+  facts.vendor = VENDOR_ARM;
+  const arm_core_type* largest = types.empty() ? nullptr : &types.front();
+  const auto maker = largest != nullptr && largest->midr_known
+                         ? arm_maker_name(largest->implementer)
+                         : std::nullopt;
+  facts.maker = maker ? std::string(*maker) : STRING_UNKNOWN;
+  const machine_name name = name_of(r, types);
+  facts.name = name_facts{name.full, name.short_name};
+  facts.uarch = uarchs.empty() ? STRING_UNKNOWN : joined(uarchs);
+  facts.process_nm = process_of(name, largest != nullptr ? row_of(*largest, r) : nullptr);
+  frequency_of(types, facts);
+  facts.topology = cores_of(r, types, uarchs);
+  facts.simd = simd_of(r);
+  for (std::size_t i = 0; i < cache_record::LEVELS; ++i)
+    facts.caches[i] = caches_of(r, types, i);
+  for (std::size_t t = 0; t < types.size(); ++t)
+    facts.arm_core_types.push_back(type_facts(types[t], r, uarchs[t]));
+  peak_of(r, types, facts);
+  return facts;
+}
+
+}  // namespace wafertop

@@ -1,0 +1,142 @@
+#include "arch/aarch64/arm_name.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "arch/aarch64/arm_parts.hpp"
+#include "arch/x86/name_abbrev.hpp"
+
+namespace wafertop {
+namespace {
+
+// The kernel's compatible properties are a few dozen bytes.
+constexpr std::size_t MAX_COMPATIBLE_FILE = 4096;
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Device-tree entries are printable ASCII without blanks ("vendor,part").
+bool is_entry_text(std::string_view entry) {
+  return !entry.empty() &&
+         std::all_of(entry.begin(), entry.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
+
+// "<maker>,arm-platform": a platform every chip of the maker shares.
+bool is_generic_platform(std::string_view entry) {
+  constexpr std::string_view SUFFIX = ",arm-platform";
+  return entry.size() > SUFFIX.size() && entry.ends_with(SUFFIX) &&
+         entry.find(',') == entry.size() - SUFFIX.size();
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return upper(x) == upper(y); });
+}
+
+// Whether the text is a decimal number: digits, at most one "." between them.
+bool is_number(std::string_view text) {
+  if (text.empty() || !is_digit(text.front()) || !is_digit(text.back())) return false;
+  return std::count(text.begin(), text.end(), '.') <= 1 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return is_digit(c) || c == '.'; });
+}
+
+// The text without a trailing " @ <number>GHz", and " CPU" before it.
+std::string_view without_frequency(std::string_view text) {
+  constexpr std::string_view UNIT = "GHz";
+  constexpr std::string_view AT = " @ ";
+  if (!text.ends_with(UNIT)) return text;
+  std::string_view rest = text.substr(0, text.size() - UNIT.size());
+  std::size_t start = rest.size();
+  while (start > 0 && (is_digit(rest[start - 1]) || rest[start - 1] == '.'))
+    --start;
+  if (!is_number(rest.substr(start))) return text;
+  rest = rest.substr(0, start);
+  if (!rest.ends_with(AT)) return text;
+  rest.remove_suffix(AT.size());
+  if (rest.ends_with(" CPU")) rest.remove_suffix(4);
+  return rest;
+}
+
+}  // namespace
+
+std::optional<std::string> dt_soc_entry(std::string_view compatible_file) {
+  if (compatible_file.size() > MAX_COMPATIBLE_FILE) return std::nullopt;
+  // The property ends in a NUL; a file handed back with a newline after it
+  // (as a dump's replay does) has the same entries.
+  if (compatible_file.ends_with('\n')) compatible_file.remove_suffix(1);
+  std::string_view last;
+  std::string_view before_last;
+  for (std::size_t from = 0; from < compatible_file.size();) {
+    const std::size_t end = std::min(compatible_file.find('\0', from), compatible_file.size());
+    if (end > from) {
+      before_last = last;
+      last = compatible_file.substr(from, end - from);
+    }
+    from = end + 1;
+  }
+  const std::string_view soc = is_generic_platform(last) ? before_last : last;
+  if (!is_entry_text(soc)) return std::nullopt;
+  return std::string(soc);
+}
+
+std::optional<std::string> dt_chip_name(std::string_view soc_entry) {
+  if (!is_entry_text(soc_entry)) return std::nullopt;
+  if (const arm_chip_row* chip = find_dt_chip(soc_entry)) return std::string(chip->chip);
+  const std::size_t comma = soc_entry.find(',');
+  if (comma == std::string_view::npos || comma == 0 || comma + 1 == soc_entry.size())
+    return std::nullopt;
+  const std::string_view prefix = soc_entry.substr(0, comma);
+  std::string name(dt_maker_name(prefix).value_or(prefix));
+  name += ' ';
+  for (const char c : soc_entry.substr(comma + 1))
+    name += upper(c);
+  return name;
+}
+
+std::string shorten_smbios_version(std::string_view version) {
+  std::string text(version);
+  for (const std::string_view mark : {"(R)", "(TM)", "(tm)"})
+    remove_all_occurrences(text, mark);
+  std::string single;
+  for (const char c : trim_blanks(text))
+    if (!is_blank(c))
+      single += c;
+    else if (single.back() != ' ')
+      single += ' ';
+  return std::string(trim_blanks(without_frequency(single)));
+}
+
+bool smbios_version_says_something(std::string_view version) {
+  constexpr std::array<std::string_view, 3> PLACEHOLDERS = {
+      "Not Specified", "To Be Filled By O.E.M.", "Default string"};
+  const std::string_view text = trim_blanks(version);
+  return !text.empty() &&
+         std::none_of(PLACEHOLDERS.begin(), PLACEHOLDERS.end(),
+                      [&](std::string_view p) { return equal_ignoring_case(text, p); });
+}
+
+std::string_view short_uarch_name(std::string_view uarch) {
+  for (const std::string_view family : {"Cortex-", "Neoverse-"})
+    if (uarch.starts_with(family)) return uarch.substr(family.size());
+  return uarch;
+}
+
+}  // namespace wafertop

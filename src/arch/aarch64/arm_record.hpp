@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arch/aarch64/arm_parts.hpp"
+#include "arch/aarch64/sysfs_text.hpp"
+#include "platform/arm_registers.hpp"
+
+// What probing reads of an AArch64 machine: per logical processor its
+// identification register and its sysfs facts, the caches the system
+// describes, and the facts every processor shares (features, vector lengths,
+// the names the firmware and the device tree give).
+namespace wafertop {
+
+// The fields of a MIDR_EL1 value (its upper 32 bits are reserved).
+constexpr midr_fields midr_fields_of(uint64_t midr) {
+  return decode_midr(static_cast<uint32_t>(midr));
+}
+
+// Where a processor's MIDR_EL1 came from.
+enum midr_source : uint8_t { MIDR_NONE = 0, MIDR_SYSFS = 1, MIDR_CPUINFO = 2, MIDR_MRS = 3 };
+
+struct arm_processor {
+  std::size_t cpu_id = 0;  // the system's number K (/sys/devices/system/cpu/cpuK)
+  std::optional<uint64_t> midr;
+  midr_source midr_from = MIDR_NONE;
+  std::optional<uint64_t> capacity;  // cpu_capacity, 0 to 1024
+  std::optional<uint32_t> max_khz;   // cpufreq/cpuinfo_max_freq
+  // ACPI CPPC: highest_perf x nominal_freq / nominal_perf, in MHz, where all
+  // three files (acpi_cppc/) are there and not 0.
+  std::optional<uint32_t> cppc_max_mhz;
+  std::optional<uint32_t> measured_mhz;  // --measure-freq
+  // The maximum the system gives: the CPPC one, else cpufreq's.
+  std::optional<uint32_t> os_max_mhz() const {
+    if (cppc_max_mhz) return cppc_max_mhz;
+    if (max_khz) return *max_khz / 1000;
+    return std::nullopt;
+  }
+  std::optional<cpu_ranges> package;   // topology/package_cpus_list
+  std::optional<cpu_ranges> siblings;  // topology/thread_siblings_list
+};
+
+enum arm_cache_kind : uint8_t { ARM_CACHE_DATA, ARM_CACHE_INSTRUCTION, ARM_CACHE_UNIFIED };
+
+// One cache the system describes, once per distinct set of processors it
+// serves (shared_cpu_list).
+struct arm_cache {
+  uint32_t level = 0;
+  arm_cache_kind kind = ARM_CACHE_UNIFIED;
+  std::optional<uint64_t> size_bytes;
+  cpu_ranges shared;                // system CPU numbers it serves
+  std::size_t first_processor = 0;  // index of the first processor found to have it
+};
+
+struct arm_record {
+  std::vector<arm_processor> processors;  // in processor order
+  std::vector<arm_cache> caches;          // in the order found
+  // The identification registers, read once on the processor the program
+  // starts on where the hwcaps are not known (they say the same).
+  std::array<std::optional<uint64_t>, ARM_REGISTER_COUNT> registers{};
+  std::optional<arm_hwcaps> hwcaps;
+  std::optional<uint32_t> sve_vl_bytes;
+  std::optional<uint32_t> sme_vl_bytes;
+  std::optional<std::string> smbios_version;  // as the table holds it
+  std::optional<std::string> dt_compatible;   // /proc/device-tree/compatible, bytes
+};
+
+}  // namespace wafertop
