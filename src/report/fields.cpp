@@ -1,5 +1,7 @@
 #include "report/fields.hpp"
 
+#include <algorithm>
+
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
 
@@ -69,44 +71,31 @@ std::optional<std::string> get_str_cache_two(uint32_t size, uint32_t count) {
   return text;
 }
 
-// The cores of one kind, per socket or in all.
-unsigned long long cores_of_type(const core_facts& facts, core_type type, uint64_t sockets) {
-  for (const core_type_facts& t : facts.core_types)
-    if (t.type == type) return static_cast<unsigned long long>(t.cores / sockets);
-  return 0;
-}
-
-// The core types whose labels the Cores text shows, in its order.
-constexpr core_type LABELLED_TYPES[] = {CORE_PERFORMANCE, CORE_EFFICIENCY, CORE_LOW_POWER};
-
-// "8P + 8E", "4P + 8E + 2LP-E", "4P + 4LP-E": each labelled type that has cores,
-// joined by " + ". Cores of a type the program does not know count in the cores
-// only.
-std::string core_types_text(const core_facts& facts, uint64_t sockets) {
+// "8P + 8E", "4P + 8E + 2LP-E", "1 X3 + 4 A715 + 4 A510": each kind with a
+// label and cores, in the order of its rank, joined by " + ". Kinds without a
+// label count in the cores only.
+std::string core_types_text(const std::vector<core_kind>& kinds, uint64_t sockets) {
+  std::vector<const core_kind*> listed;
+  for (const core_kind& k : kinds)
+    if (!k.label.empty() && k.cores / sockets != 0) listed.push_back(&k);
+  std::stable_sort(listed.begin(), listed.end(), [](const core_kind* a, const core_kind* b) {
+    return a->label_rank < b->label_rank;
+  });
   std::string text;
-  if (!facts.labels.empty()) {
-    // AArch64: "1 X3 + 4 A715 + 4 A510", every kind in its order, with its label.
-    for (std::size_t t = 0; t < facts.core_types.size() && t < facts.labels.size(); ++t) {
-      if (!text.empty()) text += " + ";
-      const auto cores = static_cast<unsigned long long>(facts.core_types[t].cores / sockets);
-      text += format_text("%llu ", cores) + facts.labels[t];
-    }
-    return text;
-  }
-  for (const core_type type : LABELLED_TYPES) {
-    const unsigned long long cores = cores_of_type(facts, type, sockets);
-    if (cores == 0) continue;
+  for (const core_kind* k : listed) {
     if (!text.empty()) text += " + ";
-    text += format_text("%llu", cores).append(core_type_label(type));
+    text += format_text("%llu", static_cast<unsigned long long>(k->cores / sockets));
+    if (k->label_spaced) text += ' ';
+    text += k->label;
   }
   return text;
 }
 
-// "24 threads", or "HT disabled" / "SMT disabled" when SMT is switched off.
-std::string threads_text(const core_facts& facts, cpu_vendor vendor, uint64_t threads) {
+// "24 threads", or the architecture's words when SMT is switched off.
+std::string threads_text(const core_facts& facts, uint64_t threads) {
   if (facts.smt_enabled)
     return format_text("%llu threads", static_cast<unsigned long long>(threads));
-  return vendor == VENDOR_AMD ? "SMT disabled" : "HT disabled";
+  return std::string(facts.smt_off_text);
 }
 
 // "AVX,AVX2", or "No" without any.
@@ -165,15 +154,16 @@ std::string get_str_peak_perf(std::optional<int64_t> flops) {
 // "16 cores (8P + 8E, 24 threads)", "20 cores (8P + 12E)" without SMT, "4
 // cores (8 threads)" and "4 cores" on processors with one kind of core, whose
 // texts are cut to their buffers.
-std::string get_str_cores(const core_facts& topology, cpu_vendor vendor, bool total) {
+std::string get_str_cores(const core_facts& topology, const std::vector<core_kind>& kinds,
+                          bool total) {
   const uint64_t sockets = total || topology.sockets == 0 ? 1 : topology.sockets;
   const uint64_t cores = total ? topology.cores : topology.cores_per_socket;
   const uint64_t threads = total ? topology.threads : topology.threads_per_socket;
-  const bool hybrid = !topology.core_types.empty();
-  std::string details = hybrid ? core_types_text(topology, sockets) : "";
+  const bool hybrid = kinds.size() > 1;
+  std::string details = hybrid ? core_types_text(kinds, sockets) : "";
   if (topology.smt_supported) {
     if (!details.empty()) details += ", ";
-    details += threads_text(topology, vendor, threads);
+    details += threads_text(topology, threads);
   }
   std::string text = format_text("%llu cores", static_cast<unsigned long long>(cores));
   if (!details.empty()) text += " (" + details + ")";
@@ -242,19 +232,6 @@ std::optional<std::string> get_str_l2_size(const cache_facts& l2) {
 std::optional<std::string> get_str_l3_size(const cache_facts& l3) {
   if (!l3.present) return std::nullopt;
   return get_str_cache_sizes(l3);
-}
-
-std::string_view core_type_label(core_type type) {
-  switch (type) {
-    case CORE_PERFORMANCE:
-      return "P";
-    case CORE_EFFICIENCY:
-      return "E";
-    case CORE_LOW_POWER:
-      return "LP-E";
-    default:
-      return "unknown";
-  }
 }
 
 }  // namespace wafertop

@@ -1,6 +1,5 @@
 #include "report/logo.hpp"
 
-#include "arch/x86/uarch/uarch_properties.hpp"
 #include "report/logos/amd_logo_long.hpp"
 #include "report/logos/amd_logo_short.hpp"
 #include "report/logos/arm_logo_long.hpp"
@@ -114,16 +113,16 @@ const logo_record& pick_logo_size(const logo_record& long_logo, const logo_recor
   return logo_fits(terminal_width, long_logo, text_width) ? long_logo : short_logo;
 }
 
-bool use_new_intel_logo(const cpu_record& cpu, const logo_options& options) {
+bool use_new_intel_logo(const machine_facts& facts, const logo_options& options) {
   if (options.intel_new) return true;
   if (options.intel_old) return false;
-  return new_intel_logo_applies(cpu.uarch.code);
+  return facts.new_intel_logo;
 }
 
-logo_record choose_logo(cpu_vendor vendor, bool new_intel_logo, int32_t terminal_width,
+logo_record choose_logo(logo_key key, bool new_intel_logo, int32_t terminal_width,
                         uint32_t text_width, const logo_options& options) {
-  switch (vendor) {
-    case VENDOR_INTEL:
+  switch (key) {
+    case logo_key::intel:
       if (new_intel_logo)
         return pick_logo_size(catalogue_logo(LOGO_INTEL_NEW_LONG),
                               catalogue_logo(LOGO_INTEL_NEW_SHORT), terminal_width, text_width,
@@ -131,10 +130,10 @@ logo_record choose_logo(cpu_vendor vendor, bool new_intel_logo, int32_t terminal
       return pick_logo_size(catalogue_logo(LOGO_INTEL_OLD_LONG),
                             catalogue_logo(LOGO_INTEL_OLD_SHORT), terminal_width, text_width,
                             options);
-    case VENDOR_AMD:
+    case logo_key::amd:
       return pick_logo_size(catalogue_logo(LOGO_AMD_LONG), catalogue_logo(LOGO_AMD_SHORT),
                             terminal_width, text_width, options);
-    case VENDOR_ARM:
+    case logo_key::arm:
       return pick_logo_size(catalogue_logo(LOGO_ARM_LONG), catalogue_logo(LOGO_ARM_SHORT),
                             terminal_width, text_width, options);
     default:

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "arch/x86/cpu_record.hpp"
 #include "cli/color_scheme.hpp"
 #include "cli/display_options.hpp"
+#include "machine/facts.hpp"
 
 // The vendor logos printed at the left of the report, and the choice of one for
 // the processor and the terminal's width.
@@ -54,12 +54,12 @@ const logo_record& pick_logo_size(const logo_record& long_logo, const logo_recor
 
 // The newer Intel lettering when asked for, the older emblem when asked for,
 // otherwise the newer one for Rocket Lake and the Intel parts after it.
-bool use_new_intel_logo(const cpu_record& cpu, const logo_options& options);
+bool use_new_intel_logo(const machine_facts& facts, const logo_options& options);
 
 // A copy of the logo to print, for the styles to recolour: the long or the short
 // one of the vendor's family (Intel in the lettering the flag says, AMD, arm for
 // every AArch64 processor), the empty logo for any other vendor.
-logo_record choose_logo(cpu_vendor vendor, bool new_intel_logo, int32_t terminal_width,
+logo_record choose_logo(logo_key key, bool new_intel_logo, int32_t terminal_width,
                         uint32_t text_width, const logo_options& options);
 
 }  // namespace wafertop

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arch/x86/cpu_record.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "cli/output.hpp"
 #include "report/fields.hpp"
 #include "report/model.hpp"
@@ -13,11 +14,24 @@
 namespace wafertop {
 namespace {
 
+// The x86 facts of a processor of that vendor and topology.
+machine_facts facts_of(const topology_record& t, cpu_vendor vendor = VENDOR_INTEL) {
+  cpu_record cpu;
+  cpu.vendor = vendor;
+  cpu.topology = t;
+  return x86_facts_of(cpu);
+}
+
+std::string cores_text(const topology_record& t, cpu_vendor vendor, bool total) {
+  const machine_facts f = facts_of(t, vendor);
+  return get_str_cores(f.topology, f.core_kinds, total);
+}
+
 TEST(Fields, SocketsShowTheWholeCount) {
   for (const uint32_t n : {0u, 1u, 2u, 9u, 12u, 128u}) {
     topology_record t;
     t.sockets = n;
-    EXPECT_EQ(get_str_sockets(core_facts_of(t)), std::to_string(n));
+    EXPECT_EQ(get_str_sockets(facts_of(t).topology), std::to_string(n));
   }
 }
 
@@ -42,7 +56,7 @@ TEST(Fields, MaxFrequency) {
   for (const freq_case& c : cases) {
     cpu_record cpu;
     cpu.frequency.max_mhz = c.mhz;
-    EXPECT_EQ(get_str_max_frequency(report_facts_of(cpu).max_frequency_mhz), c.text) << c.mhz;
+    EXPECT_EQ(get_str_max_frequency(x86_facts_of(cpu).max_frequency_mhz), c.text) << c.mhz;
   }
 }
 
@@ -63,7 +77,7 @@ TEST(Fields, MaxFrequencyBySource) {
     cpu_record cpu;
     cpu.frequency.max_mhz = c.mhz;
     cpu.frequency.max_source = c.source;
-    const report_facts facts = report_facts_of(cpu);
+    const machine_facts facts = x86_facts_of(cpu);
     EXPECT_EQ(get_str_max_frequency(facts.max_frequency_mhz, facts.max_frequency_source), c.text)
         << c.mhz;
   }
@@ -90,7 +104,7 @@ TEST(Fields, PeakPerformanceUnits) {
   for (const peak_case& c : cases) {
     cpu_record cpu;
     cpu.peak_flops = c.flops;
-    EXPECT_EQ(get_str_peak_perf(report_facts_of(cpu).peak_flops), c.text) << c.flops;
+    EXPECT_EQ(get_str_peak_perf(x86_facts_of(cpu).peak_flops), c.text) << c.flops;
   }
 }
 
@@ -123,8 +137,8 @@ TEST(Fields, CoresBySmtAndVendor) {
     t.sockets = c.sockets;
     t.smt_supported = c.smt_supported;
     t.smt_available = c.smt_available;
-    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, false), c.per_socket);
-    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, true), c.total);
+    EXPECT_EQ(cores_text(t, c.vendor, false), c.per_socket);
+    EXPECT_EQ(cores_text(t, c.vendor, true), c.total);
   }
 }
 
@@ -182,8 +196,8 @@ TEST(Fields, CoresPerCoreType) {
     topology_record t;
     t.sockets = c.sockets;
     t.core_types = c.types;
-    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, false), c.per_socket);
-    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, true), c.total);
+    EXPECT_EQ(cores_text(t, c.vendor, false), c.per_socket);
+    EXPECT_EQ(cores_text(t, c.vendor, true), c.total);
   }
 }
 

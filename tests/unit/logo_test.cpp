@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "report/logo.hpp"
 
 namespace wafertop {
@@ -229,7 +231,7 @@ TEST(LogoCatalogue, ArmLogosDrawInColourOneOfTheArmScheme) {
 // The long and short logos of each family, and which the width picks.
 struct choice_case {
   const char* what;
-  cpu_vendor vendor;
+  logo_key key;
   bool new_intel;
   int32_t terminal_width;
   logo_options options;
@@ -241,28 +243,27 @@ constexpr uint32_t TEXT = 50;
 TEST(ChooseLogo, FamilyWidthAndOptions) {
   // clang-format off
   const choice_case cases[] = {
-      {"intel, exactly wide enough",     VENDOR_INTEL, false, 62 + 50,     {},                        LOGO_INTEL_OLD_LONG},
-      {"intel, one column less",         VENDOR_INTEL, false, 62 + 50 - 1, {},                        LOGO_INTEL_OLD_SHORT},
-      {"new intel, exactly",             VENDOR_INTEL, true,  57 + 50,     {},                        LOGO_INTEL_NEW_LONG},
-      {"new intel, one less",            VENDOR_INTEL, true,  57 + 50 - 1, {},                        LOGO_INTEL_NEW_SHORT},
-      {"amd, exactly",                   VENDOR_AMD,   false, 62 + 50,     {},                        LOGO_AMD_LONG},
-      {"amd, one less",                  VENDOR_AMD,   false, 62 + 50 - 1, {},                        LOGO_AMD_SHORT},
-      {"--logo-long on a narrow one",    VENDOR_INTEL, false, 10,          {true, false, false, false}, LOGO_INTEL_OLD_LONG},
-      {"--logo-short on a wide one",     VENDOR_AMD,   false, 1024,        {false, true, false, false}, LOGO_AMD_SHORT},
-      {"amd ignores --logo-intel-new",   VENDOR_AMD,   true,  1024,        {false, false, true, false}, LOGO_AMD_LONG},
-      {"unknown size: 1024 columns",     VENDOR_INTEL, false, 1024,        {},                        LOGO_INTEL_OLD_LONG},
-      {"negative width",                 VENDOR_INTEL, false, -5,          {},                        LOGO_INTEL_OLD_SHORT},
-      {"arm, exactly",                   VENDOR_ARM,   false, 58 + 50,     {},                        LOGO_ARM_LONG},
-      {"arm, one less",                  VENDOR_ARM,   false, 58 + 50 - 1, {},                        LOGO_ARM_SHORT},
-      {"arm, --logo-long on a narrow one", VENDOR_ARM, false, 10,          {true, false, false, false}, LOGO_ARM_LONG},
-      {"arm, --logo-short on a wide one", VENDOR_ARM,  false, 1024,        {false, true, false, false}, LOGO_ARM_SHORT},
-      {"arm ignores --logo-intel-old",   VENDOR_ARM,   true,  1024,        {false, false, false, true}, LOGO_ARM_LONG},
-      {"another vendor",                 VENDOR_INVALID, false, 1024,      {true, false, false, false}, LOGO_EMPTY},
+      {"intel, exactly wide enough",     logo_key::intel, false, 62 + 50,     {},                        LOGO_INTEL_OLD_LONG},
+      {"intel, one column less",         logo_key::intel, false, 62 + 50 - 1, {},                        LOGO_INTEL_OLD_SHORT},
+      {"new intel, exactly",             logo_key::intel, true,  57 + 50,     {},                        LOGO_INTEL_NEW_LONG},
+      {"new intel, one less",            logo_key::intel, true,  57 + 50 - 1, {},                        LOGO_INTEL_NEW_SHORT},
+      {"amd, exactly",                   logo_key::amd, false, 62 + 50,     {},                        LOGO_AMD_LONG},
+      {"amd, one less",                  logo_key::amd, false, 62 + 50 - 1, {},                        LOGO_AMD_SHORT},
+      {"--logo-long on a narrow one",    logo_key::intel, false, 10,          {true, false, false, false}, LOGO_INTEL_OLD_LONG},
+      {"--logo-short on a wide one",     logo_key::amd, false, 1024,        {false, true, false, false}, LOGO_AMD_SHORT},
+      {"amd ignores --logo-intel-new",   logo_key::amd, true,  1024,        {false, false, true, false}, LOGO_AMD_LONG},
+      {"unknown size: 1024 columns",     logo_key::intel, false, 1024,        {},                        LOGO_INTEL_OLD_LONG},
+      {"negative width",                 logo_key::intel, false, -5,          {},                        LOGO_INTEL_OLD_SHORT},
+      {"arm, exactly",                   logo_key::arm, false, 58 + 50,     {},                        LOGO_ARM_LONG},
+      {"arm, one less",                  logo_key::arm, false, 58 + 50 - 1, {},                        LOGO_ARM_SHORT},
+      {"arm, --logo-long on a narrow one", logo_key::arm, false, 10,          {true, false, false, false}, LOGO_ARM_LONG},
+      {"arm, --logo-short on a wide one", logo_key::arm,false, 1024,        {false, true, false, false}, LOGO_ARM_SHORT},
+      {"arm ignores --logo-intel-old",   logo_key::arm, true,  1024,        {false, false, false, true}, LOGO_ARM_LONG},
+      {"another vendor",                 logo_key::none, false, 1024,      {true, false, false, false}, LOGO_EMPTY},
   };
   // clang-format on
   for (const choice_case& c : cases) {
-    const logo_record chosen =
-        choose_logo(c.vendor, c.new_intel, c.terminal_width, TEXT, c.options);
+    const logo_record chosen = choose_logo(c.key, c.new_intel, c.terminal_width, TEXT, c.options);
     const logo_record& expected = catalogue_logo(c.expected);
     EXPECT_EQ(chosen.art, expected.art) << c.what;
     EXPECT_EQ(chosen.width, expected.width) << c.what;
@@ -281,11 +282,11 @@ TEST(ChooseLogo, FitsComparesWithoutOverflow) {
   EXPECT_FALSE(logo_fits(INT32_MIN, logo, 0));
 }
 
-cpu_record intel_with(uarch_code code) {
+machine_facts intel_with(uarch_code code) {
   cpu_record cpu;
   cpu.vendor = VENDOR_INTEL;
   cpu.uarch.code = code;
-  return cpu;
+  return x86_facts_of(cpu);
 }
 
 TEST(ChooseLogo, NewerIntelLogoForRocketLakeOrWhenAskedFor) {

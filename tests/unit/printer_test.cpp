@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "report/layout.hpp"
 #include "report/printer.hpp"
 #include "support/fake_machine.hpp"
@@ -47,9 +49,13 @@ display_options options(art_style style, std::optional<color_scheme> colors) {
 }
 
 // The report as a run prints it: the surface, then the model, then the lines.
+bool print_report(const machine_facts& facts, const display_options& display) {
+  report_surface surface = open_report_surface(display);
+  return print_report(std::move(surface), build_report_model(facts, display), display);
+}
+
 bool print_report(const cpu_record& cpu, const display_options& display) {
-  report_surface surface = open_report_surface(cpu, display);
-  return print_report(std::move(surface), build_report_model(cpu, display), display);
+  return print_report(x86_facts_of(cpu), display);
 }
 
 struct report {
@@ -59,13 +65,19 @@ struct report {
 
 // The report in the legacy style (no escapes) on a terminal of the given width,
 // or of unknown size.
-report print(cpu_record cpu, std::optional<int32_t> columns, art_style style = STYLE_LEGACY) {
+report print(const machine_facts& facts, std::optional<int32_t> columns,
+             art_style style = STYLE_LEGACY) {
   fake_machine m;
   if (columns) m.options().terminal = terminal_size{*columns, 40};
   m.install();
   stream_capture cap;
-  EXPECT_TRUE(print_report(cpu, options(style, std::nullopt)));
+  EXPECT_TRUE(print_report(facts, options(style, std::nullopt)));
   return {lines_of(cap.out()), cap.err()};
+}
+
+report print(const cpu_record& cpu, std::optional<int32_t> columns,
+             art_style style = STYLE_LEGACY) {
+  return print(x86_facts_of(cpu), columns, style);
 }
 
 // The labels, in order, of the lines that carry a field, after `art_width`
@@ -200,9 +212,10 @@ TEST(PrintReport, RocketLakeGetsTheNewerIntelLogo) {
 // Every AArch64 processor: the arm lettering, long where it fits, in the arm
 // scheme's colours unless --color names others.
 TEST(PrintReport, ArmProcessorGetsTheArmLogoInItsColours) {
-  cpu_record cpu = amd_cpu();
-  cpu.vendor = VENDOR_ARM;
-  cpu.name = "Arm Test";
+  cpu_record record = amd_cpu();
+  record.name = "Arm Test";
+  machine_facts cpu = x86_facts_of(record);
+  cpu.logo = logo_key::arm;
   constexpr std::size_t ARM_LONG = 58, ARM_SHORT = 39;
   const report wide = print(cpu, std::nullopt);
   EXPECT_EQ(wide.lines.size(), 14u + 2);

@@ -7,6 +7,7 @@
 #include "arch/x86/caches.hpp"
 #include "arch/x86/probe_cpu.hpp"
 #include "arch/x86/topology.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "cli/diagnostics.hpp"
 #include "report/fields.hpp"
 #include "report/model.hpp"
