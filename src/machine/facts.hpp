@@ -108,6 +108,7 @@ struct core_facts {
 struct cache_entry {
   uint64_t size_bytes = 0;
   uint32_t count = 0;  // 0: not known
+  friend bool operator==(const cache_entry&, const cache_entry&) = default;
 };
 
 // One level of cache: one entry per distinct size, in the order shown.

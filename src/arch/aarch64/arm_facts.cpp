@@ -7,6 +7,8 @@
 #include "arch/aarch64/arm_parts.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "machine/cache_groups.hpp"
+#include "machine/core_kinds.hpp"
 #include "machine/peak.hpp"
 
 namespace wafertop {
@@ -147,22 +149,6 @@ simd_facts simd_of(const arm_record& r) {
   return f;
 }
 
-// The highest maximum over the processors: the system's, else a measured one.
-void frequency_of(const std::vector<arm_core_type>& types, machine_facts& facts) {
-  std::optional<uint32_t> os, measured;
-  for (const arm_core_type& t : types) {
-    if (t.os_max_mhz && (!os || *t.os_max_mhz > *os)) os = t.os_max_mhz;
-    if (t.measured_mhz && (!measured || *t.measured_mhz > *measured)) measured = t.measured_mhz;
-  }
-  if (os) {
-    facts.max_frequency_mhz = *os;
-    facts.max_frequency_source = FREQUENCY_OS;
-  } else if (measured) {
-    facts.max_frequency_mhz = *measured;
-    facts.max_frequency_source = FREQUENCY_MEASURED;
-  }
-}
-
 core_facts cores_of(const arm_record& r, const std::vector<arm_core_type>& types) {
   core_facts f;
   f.sockets = arm_socket_count(r, types);
@@ -187,42 +173,32 @@ bool cache_in_level(const arm_cache& c, std::size_t level) {
   }
 }
 
-// Each size once with its count, ordered by the kind of core of the first
-// processor its first cache serves (largest kind first), then by that
-// processor's own cpu_capacity (highest first: the GB10's two level-3 caches
-// each serve five cores of either kind, and the one of the faster cluster
-// leads), then by that processor.
-cache_facts caches_of(const arm_record& r, const std::vector<arm_core_type>& types,
-                      std::size_t level) {
-  struct size_entry {
-    uint64_t bytes;
-    uint32_t count;
-    std::size_t rank;
-    uint64_t capacity;
-    std::size_t processor;
-  };
-  std::vector<size_entry> sizes;
-  for (const arm_cache& c : r.caches) {
-    if (!cache_in_level(c, level) || !c.size_bytes) continue;
-    auto it = std::find_if(sizes.begin(), sizes.end(),
-                           [&c](const size_entry& e) { return e.bytes == *c.size_bytes; });
-    if (it != sizes.end()) {
-      ++it->count;
-      continue;
-    }
+// The caches the system describes, each once, in the order found, at its
+// report level; its size ranks by the kind of core of the first processor it
+// serves (largest kind first), then by that processor's own cpu_capacity
+// (highest first: the GB10's two level-3 caches each serve five cores of
+// either kind, and the one of the faster cluster leads), then by that
+// processor.
+std::vector<found_cache> found_caches(const arm_record& r,
+                                      const std::vector<arm_core_type>& types) {
+  std::vector<found_cache> found;
+  for (std::size_t k = 0; k < r.caches.size(); ++k) {
+    const arm_cache& c = r.caches[k];
+    if (!c.size_bytes) continue;
     const std::size_t i = c.first_processor;
     const uint64_t capacity = i < r.processors.size() ? r.processors[i].capacity.value_or(0) : 0;
-    sizes.push_back({*c.size_bytes, 1, core_type_rank(types, r, i), capacity, i});
+    for (std::size_t level = 0; level < CACHE_LEVELS; ++level)
+      if (cache_in_level(c, level))
+        found.push_back(found_cache{
+            level, *c.size_bytes, k, {core_type_rank(types, r, i), UINT64_MAX - capacity, i}});
   }
-  std::stable_sort(sizes.begin(), sizes.end(), [](const size_entry& a, const size_entry& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    if (a.capacity != b.capacity) return a.capacity > b.capacity;
-    return a.processor < b.processor;
-  });
+  return found;
+}
+
+cache_facts caches_of(const std::vector<found_cache>& found, std::size_t level) {
   cache_facts f;
-  f.present = !sizes.empty();
-  for (const size_entry& e : sizes)
-    f.entries.push_back(cache_entry{e.bytes, e.count});
+  f.entries = group_cache_sizes(found, level, size_order::first_found);
+  f.present = !f.entries.empty();
   return f;
 }
 
@@ -273,18 +249,12 @@ core_kind kind_of(const arm_record& r, const std::vector<arm_core_type>& types, 
   k.identity = {{"midr", midr_text(midr)}, {"revision", revision_text(midr)}};
   k.cores = t.cores;
   k.threads = t.threads;
-  if (const auto mhz = t.max_mhz()) k.max_frequency_mhz = *mhz;
+  if (const auto mhz = t.max_mhz()) {
+    k.max_frequency_mhz = *mhz;
+    k.max_frequency_source = t.os_max_mhz ? FREQUENCY_OS : FREQUENCY_MEASURED;
+  }
   k.peak_units = peak_units_of(r, types, kind, row_of(t, r));
   return k;
-}
-
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& n : names) {
-    if (!text.empty()) text.append(" + ");
-    text.append(n);
-  }
-  return text;
 }
 
 }  // namespace
@@ -323,15 +293,16 @@ machine_facts arm_report_facts(const arm_record& r) {
   facts.vendor = maker ? std::string(*maker) : STRING_UNKNOWN;
   const machine_name name = name_of(r, types);
   facts.name = name_facts{name.full, name.short_name};
-  facts.uarch = uarchs.empty() ? STRING_UNKNOWN : joined(uarchs);
   facts.process_nm = process_of(name, largest != nullptr ? row_of(*largest, r) : nullptr);
-  frequency_of(types, facts);
   facts.topology = cores_of(r, types);
   facts.simd = simd_of(r);
+  const std::vector<found_cache> found = found_caches(r, types);
   for (std::size_t i = 0; i < CACHE_LEVELS; ++i)
-    facts.caches[i] = caches_of(r, types, i);
+    facts.caches[i] = caches_of(found, i);
   for (std::size_t t = 0; t < types.size(); ++t)
     facts.core_kinds.push_back(kind_of(r, types, t, uarchs[t]));
+  facts.uarch = kind_names(facts.core_kinds).value_or(STRING_UNKNOWN);
+  take_highest_frequency(facts);
   facts.kinds_json = core_kinds_json{true, true};
   const peak_estimate peak = estimate_peak(facts.core_kinds);
   facts.peak_flops = peak.flops;
