@@ -11,8 +11,8 @@
 #include "machine/logo_family.hpp"
 #include "probe/cpu_record.hpp"
 
-// The vendor logos printed at the left of the report, and the choice of one for
-// the processor and the terminal's width.
+// The makers' logos printed at the left of the report, and the choice of one
+// for the maker's logo family and the terminal's width.
 namespace wafertop {
 
 struct logo_record {
