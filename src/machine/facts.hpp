@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "machine/logo_family.hpp"
 #include "platform/platform.hpp"
 
 // What the program found out about the machine, in the terms every
@@ -26,9 +27,6 @@ enum frequency_source : uint8_t {
   FREQUENCY_OS = 2,        // the operating system's maximum
   FREQUENCY_MEASURED = 3,  // measured on the processor (--measure-freq)
 };
-
-// Whose logo the report draws beside the lines.
-enum class logo_key : uint8_t { none, intel, amd, arm };
 
 // The Name line: the name as the machine gives it, and the shortened one shown
 // without --full-cpu-name; none where the name could not be shortened (the
@@ -141,7 +139,7 @@ struct machine_facts {
   machine_architecture architecture = machine_architecture::x86_64;
   std::string_view architecture_name = "x86_64";
   std::string vendor;  // JSON's "vendor": "Intel", "AMD"; on AArch64 the largest core's maker
-  logo_key logo = logo_key::none;
+  logo_family logo = logo_family::empty;
   bool new_intel_logo = false;  // the newer Intel lettering, unless an option chooses
   name_facts name;
   std::optional<std::string> uarch;  // none where unknown

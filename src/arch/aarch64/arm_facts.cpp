@@ -285,7 +285,7 @@ machine_facts arm_report_facts(const arm_record& r) {
   machine_facts facts;
   facts.architecture = machine_architecture::aarch64;
   facts.architecture_name = "aarch64";
-  facts.logo = logo_key::arm;
+  facts.logo = logo_family::arm;
   const arm_core_type* largest = types.empty() ? nullptr : &types.front();
   const auto maker = largest != nullptr && largest->midr_known
                          ? arm_maker_name(largest->implementer)

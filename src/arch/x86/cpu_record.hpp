@@ -16,7 +16,6 @@ namespace wafertop {
 enum cpu_vendor : uint32_t {
   VENDOR_INTEL = 0,
   VENDOR_AMD = 1,
-  VENDOR_ARM = 2,  // every AArch64 processor, whoever made its cores: the "arm" logo
   VENDOR_INVALID = 13,
 };
 

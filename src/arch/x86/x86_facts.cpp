@@ -27,14 +27,14 @@ std::optional<std::string> uarch_facts_of(const uarch_record& uarch) {
   return uarch.code != UA_UNKNOWN ? std::optional<std::string>{uarch.name} : std::nullopt;
 }
 
-logo_key logo_of(cpu_vendor vendor) {
+logo_family logo_of(cpu_vendor vendor) {
   switch (vendor) {
     case VENDOR_INTEL:
-      return logo_key::intel;
+      return logo_family::intel;
     case VENDOR_AMD:
-      return logo_key::amd;
+      return logo_family::amd;
     default:
-      return logo_key::none;
+      return logo_family::empty;
   }
 }
 
