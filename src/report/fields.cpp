@@ -19,22 +19,36 @@ constexpr std::size_t CORES_SIZE = 12;
 constexpr std::size_t CORES_THREADS_SIZE = 26;
 constexpr std::size_t UNIT_SIZE = 10;
 
-// "%.4gKB" below 1 MiB, "%.4gMB" from there on, at most 9 characters. Returns
-// false when the number cannot be formatted (every form is non-empty).
+// The units of a size, each 1024 times the one before.
+constexpr const char* SIZE_UNITS[] = {"KB", "MB", "GB", "TB"};
+
+// "%.4gKB" below 1 MiB, "%.4gMB" from there on, stepping up to GB and TB where
+// the number would reach 10,000 in its unit (so that "%.4g" never writes an
+// exponent), at most 9 characters. Returns false when the number cannot be
+// formatted (every form is non-empty).
 bool get_value_as_smallest_unit(std::string& text, uint64_t size) {
-  const double bytes = static_cast<double>(size);
-  text = size / 1024 >= 1024 ? format_text("%.4gMB", bytes / 1048576.0)
-                             : format_text("%.4gKB", bytes / 1024.0);
+  std::size_t unit = size / 1024 >= 1024 ? 1 : 0;
+  double value = static_cast<double>(size) / (unit == 0 ? 1024.0 : 1048576.0);
+  while (value >= 9999.5 && unit + 1 < std::size(SIZE_UNITS)) {
+    value /= 1024.0;
+    ++unit;
+  }
+  // Past 10,000 TB (no cache, but a total of a hostile count) the whole number.
+  if (value >= 9999.5) {
+    text = format_text("%.0f%s", value, SIZE_UNITS[unit]);
+    return !text.empty();
+  }
+  text = format_text("%.4g%s", value, SIZE_UNITS[unit]);
   if (text.empty()) return false;
   text = fit(std::move(text), UNIT_SIZE);
   return true;
 }
 
-std::optional<std::string> get_str_cache_one(uint32_t size) {
+std::optional<std::string> get_str_cache_one(uint64_t size) {
   std::string text;
   if (!get_value_as_smallest_unit(text, size)) {
-    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %d",
-                          static_cast<int32_t>(size));
+    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %llu",
+                          static_cast<unsigned long long>(size));
     return std::nullopt;
   }
   return text;
@@ -51,13 +65,18 @@ std::optional<std::string> total_text(uint64_t total) {
   return text;
 }
 
-// "32KB (128KB Total)". The total is taken in 64 bits, so it never wraps.
-std::optional<std::string> get_str_cache_two(uint32_t size, uint32_t count) {
-  const uint64_t total = static_cast<uint64_t>(size) * count;
+// The product, or the largest value where it would not fit in 64 bits.
+uint64_t saturating_product(uint64_t a, uint64_t b) {
+  return a != 0 && b > UINT64_MAX / a ? UINT64_MAX : a * b;
+}
+
+// "32KB (128KB Total)". The total is taken in 64 bits and saturates.
+std::optional<std::string> get_str_cache_two(uint64_t size, uint32_t count) {
+  const uint64_t total = saturating_product(size, count);
   std::string one;
   if (!get_value_as_smallest_unit(one, size)) {
-    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %d\n",
-                          static_cast<int32_t>(size));
+    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %llu\n",
+                          static_cast<unsigned long long>(size));
     return std::nullopt;
   }
   const std::optional<std::string> all = total_text(total);
@@ -109,7 +128,7 @@ std::string extension_list(const extension_facts& facts) {
   return text;
 }
 
-std::optional<std::string> cache_text(uint32_t bytes, uint32_t count) {
+std::optional<std::string> cache_text(uint64_t bytes, uint32_t count) {
   if (count <= 1) return get_str_cache_one(bytes);
   return get_str_cache_two(bytes, count);
 }
@@ -199,17 +218,16 @@ std::optional<std::string> get_str_cache(int32_t size, uint32_t num_caches) {
 std::optional<std::string> get_str_cache_sizes(const cache_facts& level) {
   const std::vector<cache_entry>& entries = level.entries;
   if (entries.empty()) return cache_text(0, 0);
-  if (entries.size() == 1)
-    return cache_text(static_cast<uint32_t>(entries.front().size_bytes), entries.front().count);
+  if (entries.size() == 1) return cache_text(entries.front().size_bytes, entries.front().count);
   std::string text;
   uint64_t total = 0;
   for (const cache_entry& e : entries) {
-    const auto bytes = static_cast<uint32_t>(e.size_bytes);
-    std::optional<std::string> one = get_str_cache_one(bytes);
+    std::optional<std::string> one = get_str_cache_one(e.size_bytes);
     if (!one) return std::nullopt;
     if (!text.empty()) text += " + ";
     text += *one;
-    total += uint64_t{bytes} * e.count;
+    const uint64_t part = saturating_product(e.size_bytes, e.count);
+    total = part > UINT64_MAX - total ? UINT64_MAX : total + part;
   }
   const std::optional<std::string> all = total_text(total);
   if (!all) return std::nullopt;

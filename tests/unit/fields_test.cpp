@@ -214,8 +214,38 @@ TEST(Fields, CacheSizes) {
   EXPECT_EQ(sizes_text({{16384 * KB, 1}, {8192 * KB, 1}}), "16MB + 8MB (24MB Total)");
   EXPECT_EQ(sizes_text({{2048 * KB, 9}}), "2MB (18MB Total)");
   EXPECT_EQ(sizes_text({{24576 * KB, 1}}), "24MB");
-  // Totals beyond 32 bits, each size cut to nine characters as every size is.
-  EXPECT_EQ(sizes_text({{-1, 0xFFFFFFFF}, {1, 1}}), "4096MB + 0.0009766 (1.759e+13 Total)");
+  // Totals beyond 32 bits, in the unit that keeps the number below 10,000;
+  // each size cut to nine characters as every size is.
+  EXPECT_EQ(sizes_text({{-1, 0xFFFFFFFF}, {1, 1}}), "4096MB + 0.0009766 (16777216TB Total)");
+}
+
+// Sizes and totals in 64 bits: the unit steps up from MB to GB and TB where
+// the number would reach 10,000, so no exponent is ever written, and every
+// smaller size keeps its text.
+TEST(Fields, LargeCachesStepUpTheirUnit) {
+  constexpr uint64_t MiB = uint64_t{1} << 20, GiB = MiB << 10, TiB = GiB << 10;
+  const struct {
+    uint64_t size;
+    uint32_t count;
+    const char* text;
+  } cases[] = {
+      {4 * GiB, 1, "4096MB"},
+      {4 * GiB, 10, "4096MB (40GB Total)"},
+      {5 * GiB, 1, "5120MB"},
+      {9999 * MiB, 1, "9999MB"},
+      {10000 * MiB, 1, "9.766GB"},
+      {24 * MiB, 4096, "24MB (96GB Total)"},
+      {TiB, 1, "1024GB"},
+      {TiB, 1000, "1024GB (1000TB Total)"},
+      {TiB, 0xFFFFF, "1024GB (1048575TB Total)"},  // past 10,000 TB: the whole number
+      {TiB, 0xFFFFFFFF, "1024GB (16777216TB Total)"},  // a total past 64 bits saturates
+  };
+  for (const auto& c : cases) {
+    cache_facts level;
+    level.present = true;
+    level.entries = {{c.size, c.count}};
+    EXPECT_EQ(get_str_cache_sizes(level), c.text) << c.size << " x " << c.count;
+  }
 }
 
 TEST(Fields, AvxAndFma) {
