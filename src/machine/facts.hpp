@@ -112,9 +112,6 @@ struct cache_entry {
 // One level of cache: one entry per distinct size, in the order shown.
 struct cache_facts {
   bool present = false;  // the processor has caches of this level
-  // Shown also where no cache of the level was found (x86's first-level lines
-  // show what was read).
-  bool shown_when_absent = false;
   std::vector<cache_entry> entries;
 };
 

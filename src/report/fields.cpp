@@ -235,10 +235,12 @@ std::optional<std::string> get_str_cache_sizes(const cache_facts& level) {
 }
 
 std::optional<std::string> get_str_l1i_size(const cache_facts& l1i) {
+  if (!l1i.present) return std::nullopt;
   return get_str_cache_sizes(l1i);
 }
 
 std::optional<std::string> get_str_l1d_size(const cache_facts& l1d) {
+  if (!l1d.present) return std::nullopt;
   return get_str_cache_sizes(l1d);
 }
 

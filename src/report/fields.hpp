@@ -33,12 +33,11 @@ std::string get_str_simd(const simd_facts& simd);
 std::string get_str_avx(const extension_facts& avx);
 std::string get_str_fma(const extension_facts& fma);
 
-// The first-level caches: their text whether or not the level exists.
+// The four cache lines: nothing when the processor has no cache of the level
+// (the line is then left out).
 std::optional<std::string> get_str_l1i_size(const cache_facts& l1i);
 std::optional<std::string> get_str_l1d_size(const cache_facts& l1d);
-// Nothing when the processor has no L2 (the line is then left out).
 std::optional<std::string> get_str_l2_size(const cache_facts& l2);
-// Nothing when the processor has no L3 (the line is then left out).
 std::optional<std::string> get_str_l3_size(const cache_facts& l3);
 
 // The common form of the four cache texts: "32KB", or "32KB (128KB Total)".

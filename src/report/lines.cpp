@@ -24,8 +24,7 @@ bool two_sockets(const machine_facts& facts, const line_text&) {
   return facts.topology.sockets > 1;
 }
 
-// The caches: only those with a text (a level the machine has, or a
-// first-level line the architecture shows whatever was read).
+// The caches: only the levels the machine has.
 bool with_text(const machine_facts&, const line_text& text) {
   return text.has_value();
 }
@@ -79,29 +78,20 @@ line_text simd_text(const line_source& s) {
   return get_str_simd(s.facts.simd);
 }
 
-// A level's line where the machine has such caches, or where the architecture
-// shows the line whatever was read.
-line_text cache_line_text(const line_source& s, std::size_t level,
-                          std::optional<std::string> (*text)(const cache_facts&)) {
-  const cache_facts& caches = s.facts.caches[level];
-  if (!caches.present && !caches.shown_when_absent) return std::nullopt;
-  return text(caches);
-}
-
 line_text l1i_text(const line_source& s) {
-  return cache_line_text(s, 0, get_str_l1i_size);
+  return get_str_l1i_size(s.facts.caches[0]);
 }
 
 line_text l1d_text(const line_source& s) {
-  return cache_line_text(s, 1, get_str_l1d_size);
+  return get_str_l1d_size(s.facts.caches[1]);
 }
 
 line_text l2_text(const line_source& s) {
-  return cache_line_text(s, 2, get_str_l2_size);
+  return get_str_l2_size(s.facts.caches[2]);
 }
 
 line_text l3_text(const line_source& s) {
-  return cache_line_text(s, 3, get_str_l3_size);
+  return get_str_l3_size(s.facts.caches[3]);
 }
 
 line_text peak_text(const line_source& s) {

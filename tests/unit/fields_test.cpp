@@ -216,7 +216,9 @@ TEST(Fields, CacheSizes) {
   EXPECT_EQ(sizes_text({{24576 * KB, 1}}), "24MB");
   // Totals beyond 32 bits, in the unit that keeps the number below 10,000;
   // each size cut to nine characters as every size is.
-  EXPECT_EQ(sizes_text({{-1, 0xFFFFFFFF}, {1, 1}}), "4096MB + 0.0009766 (16777216TB Total)");
+  EXPECT_EQ(sizes_text({{-1, 0xFFFFFFFF}, {1024, 1}}), "4096MB + 1KB (16777216TB Total)");
+  // A size that is no cache's leaves the level out.
+  EXPECT_FALSE(cache_facts_of(cache_level{}, {{-1, 1}, {1, 1}}).present);
 }
 
 // Sizes and totals in 64 bits: the unit steps up from MB to GB and TB where
@@ -237,7 +239,7 @@ TEST(Fields, LargeCachesStepUpTheirUnit) {
       {24 * MiB, 4096, "24MB (96GB Total)"},
       {TiB, 1, "1024GB"},
       {TiB, 1000, "1024GB (1000TB Total)"},
-      {TiB, 0xFFFFF, "1024GB (1048575TB Total)"},  // past 10,000 TB: the whole number
+      {TiB, 0xFFFFF, "1024GB (1048575TB Total)"},      // past 10,000 TB: the whole number
       {TiB, 0xFFFFFFFF, "1024GB (16777216TB Total)"},  // a total past 64 bits saturates
   };
   for (const auto& c : cases) {
@@ -301,22 +303,25 @@ TEST(Fields, CacheSizesAndTotals) {
 }
 
 TEST(Fields, CacheLevelsPresentAndAbsent) {
-  cache_record cach;  // nothing found: L1 levels keep size 0, count 0
+  cache_record cach;  // nothing found: every level is left out, the first ones too
   auto l1i = [&cach] { return get_str_l1i_size(cache_facts_of(cach.L1i)); };
   auto l1d = [&cach] { return get_str_l1d_size(cache_facts_of(cach.L1d)); };
   auto l2 = [&cach] { return get_str_l2_size(cache_facts_of(cach.L2)); };
   auto l3 = [&cach] { return get_str_l3_size(cache_facts_of(cach.L3)); };
-  EXPECT_EQ(l1i(), "0KB");
-  EXPECT_EQ(l1d(), "0KB");
+  EXPECT_EQ(l1i(), std::nullopt);
+  EXPECT_EQ(l1d(), std::nullopt);
   EXPECT_EQ(l2(), std::nullopt);
   EXPECT_EQ(l3(), std::nullopt);
 
-  // A first level that was not found still shows the count the topology gave
-  // it; a missing L2 stays left out.
+  // A level that was not found is left out whatever count the topology gave
+  // it, and so is one whose size is no cache's (below 1 KiB, above 1 TiB).
   cach.L1i = {0, 8, false};
   cach.L2 = {0, 8, false};
-  EXPECT_EQ(l1i(), "0KB (0KB Total)");
+  EXPECT_EQ(l1i(), std::nullopt);
   EXPECT_EQ(l2(), std::nullopt);
+  cach.L1i = {512, 8, true};
+  EXPECT_EQ(l1i(), std::nullopt);
+  EXPECT_FALSE(cache_facts_of(cach.L1i).present);
 
   cach.L1d = {49152, 8, true};
   cach.L2 = {1310720, 8, true};

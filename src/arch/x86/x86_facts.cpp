@@ -9,6 +9,7 @@
 #include "arch/x86/uarch/uarch_properties.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "machine/cache_groups.hpp"
 
 namespace wafertop {
 namespace {
@@ -130,11 +131,8 @@ machine_facts x86_facts_of(const cpu_record& cpu) {
   facts.core_kinds = core_kinds_of(cpu);
   facts.avx = avx_facts_of(cpu.features);
   facts.fma = fma_facts_of(cpu.features);
-  for (std::size_t i = 0; i < cache_record::LEVELS; ++i) {
+  for (std::size_t i = 0; i < cache_record::LEVELS; ++i)
     facts.caches[i] = cache_facts_of(cpu.cach.level(i), cache_sizes_shown(cpu, i));
-    // The first-level lines show what was read, whether or not the level exists.
-    facts.caches[i].shown_when_absent = i < 2;
-  }
   facts.peak_flops = known_if(cpu.peak_flops != -1, cpu.peak_flops);
   return facts;
 }
@@ -191,14 +189,20 @@ std::vector<core_kind> core_kinds_of(const cpu_record& cpu) {
   return kinds;
 }
 
+// A level the processor has, in sizes of a cache; one that was never found, or
+// whose size is out of range, is not there.
 cache_facts cache_facts_of(const cache_level& level, const std::vector<cache_size_count>& sizes) {
   cache_facts facts;
-  facts.present = level.exists || !sizes.empty();
   // The size is a count of bytes, read without sign.
   for (const cache_size_count& c : sizes)
     facts.entries.push_back(cache_entry{static_cast<uint32_t>(c.size), c.count});
-  if (sizes.empty())
+  if (sizes.empty() && level.exists)
     facts.entries.push_back(cache_entry{static_cast<uint32_t>(level.size), level.num_caches});
+  const bool sizes_known =
+      std::all_of(facts.entries.begin(), facts.entries.end(),
+                  [](const cache_entry& e) { return cache_size_in_range(e.size_bytes); });
+  facts.present = !facts.entries.empty() && sizes_known;
+  if (!facts.present) facts.entries.clear();
   return facts;
 }
 
