@@ -1,11 +1,15 @@
 #include "machine/core_kinds.hpp"
 
+#include <algorithm>
+
 #include "cli/diagnostics.hpp"
 
 namespace wafertop {
 
 std::optional<std::string> kind_names(const std::vector<core_kind>& kinds) {
-  if (kinds.empty()) return std::nullopt;
+  const bool any_known = std::any_of(kinds.begin(), kinds.end(),
+                                     [](const core_kind& k) { return k.type.has_value(); });
+  if (!any_known) return std::nullopt;
   std::string text;
   for (const core_kind& k : kinds) {
     if (!text.empty()) text.append(" + ");

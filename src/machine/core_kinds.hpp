@@ -11,7 +11,8 @@
 namespace wafertop {
 
 // The Microarchitecture text: each kind's name in their order, joined by
-// " + " ("Cortex-X925 + Cortex-A725"); nothing without kinds.
+// " + " ("Cortex-X925 + Cortex-A725", "Cortex-X925 + Unknown"); nothing where
+// no kind is known.
 std::optional<std::string> kind_names(const std::vector<core_kind>& kinds);
 
 // The highest maximum over the kinds, with its source: the system's where any

@@ -92,6 +92,7 @@ TEST(CoreKinds, NamesJoinedAndTheSystemsClockBeforeAMeasuredOne) {
   little.type = "Cortex-A725";
   EXPECT_EQ(kind_names({big, little, unknown}), "Cortex-X925 + Cortex-A725 + Unknown");
   EXPECT_EQ(kind_names({}), std::nullopt);
+  EXPECT_EQ(kind_names({unknown, unknown}), std::nullopt);
 
   machine_facts f;
   big.max_frequency_mhz = 3000;

@@ -243,7 +243,9 @@ core_kind kind_of(const arm_record& r, const std::vector<arm_core_type>& types, 
   k.label = std::string(short_uarch_name(uarch));
   k.label_rank = kind;
   k.label_spaced = true;
-  k.type = uarch;
+  // A part the table lacks has no name of its own ("Unknown" in the lines only).
+  const arm_part_row* row = row_of(t, r);
+  if (row != nullptr) k.type = uarch;
   std::optional<uint64_t> midr;
   if (t.first_processor < r.processors.size()) midr = r.processors[t.first_processor].midr;
   k.identity = {{"midr", midr_text(midr)}, {"revision", revision_text(midr)}};
@@ -253,7 +255,7 @@ core_kind kind_of(const arm_record& r, const std::vector<arm_core_type>& types, 
     k.max_frequency_mhz = *mhz;
     k.max_frequency_source = t.os_max_mhz ? FREQUENCY_OS : FREQUENCY_MEASURED;
   }
-  k.peak_units = peak_units_of(r, types, kind, row_of(t, r));
+  k.peak_units = peak_units_of(r, types, kind, row);
   return k;
 }
 
@@ -301,7 +303,7 @@ machine_facts arm_report_facts(const arm_record& r) {
     facts.caches[i] = caches_of(found, i);
   for (std::size_t t = 0; t < types.size(); ++t)
     facts.core_kinds.push_back(kind_of(r, types, t, uarchs[t]));
-  facts.uarch = kind_names(facts.core_kinds).value_or(STRING_UNKNOWN);
+  facts.uarch = kind_names(facts.core_kinds);
   take_highest_frequency(facts);
   facts.kinds_json = core_kinds_json{true, true};
   const peak_estimate peak = estimate_peak(facts.core_kinds);
