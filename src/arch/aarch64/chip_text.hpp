@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,12 @@ std::vector<std::string_view> blank_separated_words(std::string_view text);
 // ASCII case.
 bool equals_ignoring_case(std::string_view a, std::string_view b);
 bool starts_with_ignoring_case(std::string_view text, std::string_view start);
+
+// Whether a word is one of a list's.
+template <typename List>
+bool is_listed(const List& list, std::string_view word) {
+  return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
 
 // Whether a part can name a chip: 1 to MAX_CHIP_PART printable ASCII
 // characters, none of them blank.

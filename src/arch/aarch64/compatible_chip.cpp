@@ -12,14 +12,9 @@
 namespace wafertop {
 namespace {
 
-template <typename List>
-bool listed(const List& list, std::string_view word) {
-  return std::find(std::begin(list), std::end(list), word) != std::end(list);
-}
-
 // "google,spherion-rev3-sku0", "raspberrypi,5-model-b": a board, not a chip.
 bool is_board_entry(std::string_view maker, std::string_view part) {
-  if (listed(BOARD_ONLY_COMPATIBLE_MAKERS, maker)) return true;
+  if (is_listed(BOARD_ONLY_COMPATIBLE_MAKERS, maker)) return true;
   if (maker != CHROMEBOOK_BOARD_MAKER) return false;
   return std::any_of(std::begin(CHROMEBOOK_BOARD_MARKS), std::end(CHROMEBOOK_BOARD_MARKS),
                      [&](std::string_view mark) {
@@ -48,7 +43,8 @@ std::vector<compatible_entry> chip_entries(std::string_view compatible) {
     const std::string entry = ascii_lower(compatible.substr(from, end - from));
     from = end + 1;
     const std::size_t comma = entry.find(',');
-    if (entry.empty() || comma == std::string::npos || listed(GENERIC_COMPATIBLES, entry)) continue;
+    if (entry.empty() || comma == std::string::npos || is_listed(GENERIC_COMPATIBLES, entry))
+      continue;
     std::string_view maker = std::string_view(entry).substr(0, comma);
     std::string_view part = std::string_view(entry).substr(comma + 1);
     if (is_board_entry(maker, part)) continue;

@@ -9,11 +9,6 @@
 namespace wafertop {
 namespace {
 
-template <typename List>
-bool listed(const List& list, std::string_view word) {
-  return std::find(std::begin(list), std::end(list), word) != std::end(list);
-}
-
 std::size_t leading_digits(std::string_view text) {
   const auto it = std::find_if(text.begin(), text.end(), [](char c) { return !is_ascii_digit(c); });
   return static_cast<std::size_t>(it - text.begin());
@@ -91,9 +86,9 @@ std::optional<hardware_part> qualcomm_part_word(std::string_view word, bool vend
 // a board word is the platform's codename.
 std::optional<hardware_part> qualcomm_codename(std::string_view text, std::string_view prefix) {
   std::vector<std::string_view> words = blank_separated_words(text.substr(prefix.size()));
-  while (!words.empty() && listed(QUALCOMM_BOARD_WORDS, words.back()))
+  while (!words.empty() && is_listed(QUALCOMM_BOARD_WORDS, words.back()))
     words.pop_back();
-  if (words.empty() || !listed(QUALCOMM_CODENAMES, words.back())) return std::nullopt;
+  if (words.empty() || !is_listed(QUALCOMM_CODENAMES, words.back())) return std::nullopt;
   const std::string codename(words.back());
   return hardware_part{codename, codename, MAKER_QUALCOMM, true};
 }
@@ -138,7 +133,7 @@ std::optional<hardware_part> mediatek_rule(std::string_view text) {
       ++end;
     std::string suffix = turbo_as_t(text.substr(digits_at + 4, end - digits_at - 4));
     const std::vector<std::string_view> after = blank_separated_words(text.substr(end));
-    if (suffix.empty() && !after.empty() && listed(MEDIATEK_TURBO_WORDS, after.front()))
+    if (suffix.empty() && !after.empty() && is_listed(MEDIATEK_TURBO_WORDS, after.front()))
       suffix.push_back('T');
     return hardware_part{base + suffix, base, MAKER_MEDIATEK, true};
   }

@@ -56,9 +56,8 @@ std::string samsung_soc_id(const soc_device_files& d) {
 std::optional<chip_naming> chip_of_device(const soc_device_files& d, uint32_t cores) {
   const std::string_view id = trim_chip_text(d.soc_id);
   if (starts_with_ignoring_case(id, SMCCC_PREFIX)) {
-    const std::string key = ascii_lower(id);
     if (!is_usable_part(id)) return std::nullopt;
-    const soc_key_row* row = find_soc_key(soc_key_kind::jep106, key);
+    const soc_key_row* row = find_soc_key(soc_key_kind::jep106, ascii_lower(id));
     return row != nullptr ? std::optional(chip_of_row(*row, id, chip_source::soc)) : std::nullopt;
   }
   const bool qualcomm = is_qualcomm(d);
