@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "arch/aarch64/arm_parts.hpp"
 #include "arch/aarch64/chip_lookup.hpp"
 #include "arch/aarch64/chip_rules.hpp"
 #include "arch/aarch64/chip_text.hpp"
-#include "uarch/arm_parts.hpp"
 
 namespace wafertop {
 namespace {
