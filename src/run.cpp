@@ -10,6 +10,7 @@
 #include "cli/options.hpp"
 #include "cli/output.hpp"
 #include "machine/architecture.hpp"
+#include "machine/value_ranges.hpp"
 #include "platform/platform.hpp"
 #include "report/json.hpp"
 #include "report/model.hpp"
@@ -182,6 +183,7 @@ int run_program(int argc, char** argv) {
   run_inputs in{argc > 0 && argv[0] != nullptr ? argv[0] : "wafertop", options->display};
   if (row.needs == NEEDS_NOTHING) return row.render(in);
   set_verbosity(options->probe.verbose);
+  forget_ignored_values();
   in.probe = &options->probe;
   if (row.needs == NEEDS_FACTS) {
     in.machine = current_architecture().probe(options->probe);

@@ -14,12 +14,6 @@
 // architecture's rule gives.
 namespace wafertop {
 
-// Whether a cache of that many bytes can be: 1 KiB to 1 TiB. A size outside
-// is no size.
-constexpr bool cache_size_in_range(uint64_t bytes) {
-  return bytes >= (uint64_t{1} << 10) && bytes <= (uint64_t{1} << 40);
-}
-
 // One cache as found.
 struct found_cache {
   std::size_t level = 0;    // the report's level: 0 L1i, 1 L1d, 2 L2, 3 L3

@@ -10,6 +10,7 @@
 #include "machine/cache_groups.hpp"
 #include "machine/core_kinds.hpp"
 #include "machine/peak.hpp"
+#include "machine/value_ranges.hpp"
 
 namespace wafertop {
 namespace {
@@ -115,6 +116,15 @@ std::optional<int64_t> process_of(const machine_name& name, const arm_part_row* 
   return std::nullopt;
 }
 
+// A vector length in bits; a length that is no vector's is unknown (the
+// extension is then shown alone).
+std::optional<uint32_t> vector_bits(const std::optional<uint32_t>& bytes, std::string_view source) {
+  if (!bytes) return std::nullopt;
+  if (arm_vector_length_known(*bytes)) return *bytes * 8;
+  warn_ignored_value(source, *bytes, value_range{16, 256});
+  return std::nullopt;
+}
+
 // "NEON", then "SVE" or "SVE2", then "SME" or "SME2": from the auxiliary
 // vector, or where a dump has none, from the ID registers.
 simd_facts simd_of(const arm_record& r) {
@@ -144,8 +154,8 @@ simd_facts simd_of(const arm_record& r) {
   if (neon) f.names.push_back("NEON");
   if (sve || sve2) f.names.push_back(sve2 ? "SVE2" : "SVE");
   if (sme || sme2) f.names.push_back(sme2 ? "SME2" : "SME");
-  if ((sve || sve2) && r.sve_vl_bytes && *r.sve_vl_bytes > 0) f.sve_bits = *r.sve_vl_bytes * 8;
-  if ((sme || sme2) && r.sme_vl_bytes && *r.sme_vl_bytes > 0) f.sme_bits = *r.sme_vl_bytes * 8;
+  if (sve || sve2) f.sve_bits = vector_bits(r.sve_vl_bytes, "sve vector length");
+  if (sme || sme2) f.sme_bits = vector_bits(r.sme_vl_bytes, "sme vector length");
   return f;
 }
 

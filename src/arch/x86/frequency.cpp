@@ -4,6 +4,7 @@
 #include "arch/x86/cpuid.hpp"
 #include "arch/x86/missing_leaf.hpp"
 #include "cli/diagnostics.hpp"
+#include "machine/value_ranges.hpp"
 
 namespace wafertop {
 
@@ -25,6 +26,8 @@ frequency_record probe_frequency(const cpu_record& cpu) {
   if (freq.max_mhz == 0) {
     report_warning("Read max CPU frequency from CPUID and got 0 MHz");
     freq.max_mhz = -1;
+  } else if (!FREQUENCY_MHZ.holds(r.ebx)) {
+    freq.max_mhz = -1;  // no clock: the next source is asked
   }
   return freq;
 }

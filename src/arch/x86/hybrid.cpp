@@ -13,6 +13,7 @@
 #include "arch/x86/max_frequency.hpp"
 #include "arch/x86/subleaves.hpp"
 #include "machine/cache_groups.hpp"
+#include "machine/value_ranges.hpp"
 
 namespace wafertop {
 namespace {
@@ -59,11 +60,11 @@ void read_own_caches(uint32_t leaf, unsigned sharing_hi, processor_record& p) {
 }
 
 // CPUID.16H:EBX[15:0], the maximum frequency in MHz (the register taken whole);
-// -1 for 0 or without the leaf.
+// -1 for a value that is no clock or without the leaf.
 int32_t read_max_mhz(const cpu_record& cpu) {
   if (cpu.max_std_level < 0x16) return -1;
-  const auto mhz = static_cast<int32_t>(cpuid_query(0x16, 0).ebx);
-  return mhz == 0 ? -1 : mhz;
+  const uint32_t mhz = cpuid_query(0x16, 0).ebx;
+  return FREQUENCY_MHZ.holds(mhz) ? static_cast<int32_t>(mhz) : -1;
 }
 
 core_type intel_core_type(uint32_t type, bool has_l3) {

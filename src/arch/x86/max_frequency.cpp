@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "cli/diagnostics.hpp"
+#include "machine/value_ranges.hpp"
 #include "platform/platform.hpp"
 #include "probe/binding.hpp"
 
@@ -11,17 +12,27 @@ namespace wafertop {
 namespace {
 
 constexpr uint32_t KHZ_PER_MHZ = 1000;
+// The file the operating system's maximum comes from, for any processor.
+constexpr const char* CPUFREQ_MAX_PATH = "/sys/devices/system/cpu/cpu*/cpufreq/cpuinfo_max_freq";
 
-// The operating system's maximum in whole MHz (truncated); -1 for none or
-// less than 1 MHz.
+// The operating system's maximum in whole MHz (truncated); -1 for none or a
+// value that is no clock.
 int32_t os_mhz(const processor_clock& c) {
-  if (!c.os_max_khz || *c.os_max_khz < KHZ_PER_MHZ) return -1;
+  if (!c.os_max_khz) return -1;
+  if (!FREQUENCY_KHZ.holds(*c.os_max_khz)) {
+    warn_ignored_value(CPUFREQ_MAX_PATH, *c.os_max_khz, FREQUENCY_KHZ);
+    return -1;
+  }
   return static_cast<int32_t>(*c.os_max_khz / KHZ_PER_MHZ);
 }
 
 // A measured clock that can be shown; -1 for none.
 int32_t measured_mhz(const std::optional<uint32_t>& mhz) {
-  if (!mhz || *mhz == 0 || *mhz > static_cast<uint32_t>(INT32_MAX)) return -1;
+  if (!mhz) return -1;
+  if (!FREQUENCY_MHZ.holds(*mhz)) {
+    warn_ignored_value("measured frequency", *mhz, FREQUENCY_MHZ);
+    return -1;
+  }
   return static_cast<int32_t>(*mhz);
 }
 

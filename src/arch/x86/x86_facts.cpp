@@ -9,7 +9,7 @@
 #include "arch/x86/uarch/uarch_properties.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
-#include "machine/cache_groups.hpp"
+#include "machine/value_ranges.hpp"
 
 namespace wafertop {
 namespace {
@@ -200,7 +200,7 @@ cache_facts cache_facts_of(const cache_level& level, const std::vector<cache_siz
     facts.entries.push_back(cache_entry{static_cast<uint32_t>(level.size), level.num_caches});
   const bool sizes_known =
       std::all_of(facts.entries.begin(), facts.entries.end(),
-                  [](const cache_entry& e) { return cache_size_in_range(e.size_bytes); });
+                  [](const cache_entry& e) { return CACHE_BYTES.holds(e.size_bytes); });
   facts.present = !facts.entries.empty() && sizes_known;
   if (!facts.present) facts.entries.clear();
   return facts;
