@@ -9,6 +9,9 @@
 #include "machine/cache_groups.hpp"
 #include "machine/core_kinds.hpp"
 #include "machine/peak.hpp"
+#include "machine/value_ranges.hpp"
+#include "support/stream_capture.hpp"
+#include "support/streams.hpp"
 
 namespace wafertop {
 namespace {
@@ -115,6 +118,43 @@ TEST(CoreKinds, NamesJoinedAndTheSystemsClockBeforeAMeasuredOne) {
   take_highest_frequency(none);
   EXPECT_EQ(none.max_frequency_mhz, std::nullopt);
   EXPECT_EQ(none.max_frequency_source, FREQUENCY_NONE);
+}
+
+}  // namespace
+}  // namespace wafertop
+
+namespace wafertop {
+namespace {
+
+TEST(ValueRanges, BoundsAndTheWarningOncePerSource) {
+  EXPECT_TRUE(FREQUENCY_MHZ.holds(1) && FREQUENCY_MHZ.holds(20000));
+  EXPECT_FALSE(FREQUENCY_MHZ.holds(0) || FREQUENCY_MHZ.holds(20001) ||
+               FREQUENCY_MHZ.holds(4294967295));
+  EXPECT_FALSE(FREQUENCY_KHZ.holds(500));
+  EXPECT_TRUE(CACHE_BYTES.holds(1024) && CACHE_BYTES.holds(uint64_t{1} << 40));
+  EXPECT_FALSE(CACHE_BYTES.holds(1023) || CACHE_BYTES.holds((uint64_t{1} << 40) + 1));
+  for (const uint64_t ok : {16u, 32u, 64u, 256u})
+    EXPECT_TRUE(arm_vector_length_known(ok)) << ok;
+  for (const uint64_t bad : {0ull, 3ull, 24ull, 272ull, 65536ull, 4294967295ull})
+    EXPECT_FALSE(arm_vector_length_known(bad)) << bad;
+
+  EXPECT_EQ(generic_cpu_path("/sys/devices/system/cpu/cpu12/cpufreq/cpuinfo_max_freq"),
+            "/sys/devices/system/cpu/cpu*/cpufreq/cpuinfo_max_freq");
+  EXPECT_EQ(generic_cpu_path("/sys/devices/system/cpu/cpufreq/policy0"),
+            "/sys/devices/system/cpu/cpufreq/policy0");
+  EXPECT_EQ(generic_cpu_path("/sys/devices/system/cpu/cpu3"), "/sys/devices/system/cpu/cpu*");
+
+  const test::verbose_scope verbose;
+  forget_ignored_values();
+  stream_capture capture;
+  warn_ignored_value("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", 500, FREQUENCY_KHZ);
+  warn_ignored_value("/sys/devices/system/cpu/cpu1/cpufreq/cpuinfo_max_freq", 600, FREQUENCY_KHZ);
+  warn_ignored_value("sve vector length", 3, value_range{16, 256});
+  EXPECT_EQ(capture.err(),
+            "[WARNING]: Ignoring /sys/devices/system/cpu/cpu*/cpufreq/cpuinfo_max_freq: 500 "
+            "(expected 1000 to 20000000)\n"
+            "[WARNING]: Ignoring sve vector length: 3 (expected 16 to 256)\n");
+  forget_ignored_values();
 }
 
 }  // namespace
