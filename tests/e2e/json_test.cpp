@@ -45,9 +45,18 @@ std::string joined_or_no(const json_value& list) {
   return text.empty() ? "No" : text;
 }
 
+// KB below 1 MiB, then MB, GB and TB, each unit while its number stays below
+// 10,000.
 std::string size_text(double bytes) {
-  return bytes >= 1048576.0 ? format_text("%.4gMB", bytes / 1048576.0)
-                            : format_text("%.4gKB", bytes / 1024.0);
+  if (bytes < 1048576.0) return format_text("%.4gKB", bytes / 1024.0);
+  double value = bytes / 1048576.0;
+  const char* unit = "MB";
+  for (const char* next : {"GB", "TB"}) {
+    if (value < 9999.5) break;
+    value /= 1024.0;
+    unit = next;
+  }
+  return format_text("%.4g%s", value, unit);
 }
 
 // One size: "32KB (128KB Total)"; several: "48KB + 32KB (640KB Total)".
@@ -94,10 +103,27 @@ std::string peak_text(const json_value& flops) {
   return format_text("%.2f MFLOP/s", x / 1e6);
 }
 
-// "8P + 8E", "4P + 8E + 2LP-E", "4P + 4LP-E": the types that have cores; the
-// counts of one socket unless `total`.
+// The Cores line's name of an AArch64 kind: its core without the family.
+std::string arm_label(const json_value& type) {
+  if (type.is_null()) return "Unknown";
+  for (const std::string& family : {std::string("Cortex-"), std::string("Neoverse-")})
+    if (type.text.rfind(family, 0) == 0) return type.text.substr(family.size());
+  return type.text;
+}
+
+// "8P + 8E", "4P + 8E + 2LP-E", "4P + 4LP-E": the types that have cores; on
+// AArch64 "1 X3 + 4 A715 + 4 A510", every kind in its order; the counts of one
+// socket unless `total`.
 std::string core_split(const json_value& object, bool total) {
   const int64_t sockets = total ? 1 : std::max<int64_t>(object["sockets"].integer().value_or(1), 1);
+  if (object["architecture"].text == "aarch64") {
+    std::string text;
+    for (const json_value& t : object["core_types"].items)
+      text += (text.empty() ? "" : " + ") +
+              std::to_string(t["cores"].integer().value_or(-1) / sockets) + " " +
+              arm_label(t["type"]);
+    return text;
+  }
   std::map<std::string, int64_t> cores;
   for (const json_value& t : object["core_types"].items)
     cores[t["type"].text] = t["cores"].integer().value_or(-1) / sockets;
@@ -115,13 +141,30 @@ std::string cores_text(const json_value& object, const std::string& vendor, bool
   const std::string threads =
       std::to_string(object[threads_key].integer().value_or(-1)) + " threads";
   const std::string disabled = vendor == "AMD" ? "SMT disabled" : "HT disabled";
-  if (object.find("core_types") != nullptr) {
+  const json_value* kinds = object.find("core_types");
+  if (kinds != nullptr && kinds->items.size() > 1) {
     const std::string split = cores + " (" + core_split(object, total);
     if (!smt["supported"].boolean) return split + ")";
     return split + ", " + (smt["enabled"].boolean ? threads : disabled) + ")";
   }
   if (!smt["supported"].boolean) return cores;
   return cores + " (" + (smt["enabled"].boolean ? threads : disabled) + ")";
+}
+
+// "NEON,SVE2 (128-bit)": each extension, SVE and SME with their lengths where
+// they are known.
+std::string simd_text(const json_value& o) {
+  std::string text;
+  for (const json_value& name : o["simd"].items) {
+    std::string shown = name.text;
+    const char* bits_key = shown.rfind("SVE", 0) == 0   ? "sve_vector_bits"
+                           : shown.rfind("SME", 0) == 0 ? "sme_vector_bits"
+                                                        : nullptr;
+    if (bits_key != nullptr && !o[bits_key].is_null())
+      shown += " (" + std::to_string(o[bits_key].integer().value_or(-1)) + "-bit)";
+    text += (text.empty() ? "" : ",") + shown;
+  }
+  return text.empty() ? "No" : text;
 }
 
 // Every line of the report, rebuilt from the object; a line the report has
@@ -140,8 +183,12 @@ std::map<std::string, std::string> lines_from(const json_value& o) {
     lines["Cores (Total):"] = cores_text(o, vendor, true);
   }
   lines["Cores:"] = cores_text(o, vendor, false);
-  lines["AVX:"] = joined_or_no(o["avx"]);
-  lines["FMA:"] = joined_or_no(o["fma"]);
+  if (o["architecture"].text == "aarch64") {
+    lines["SIMD:"] = simd_text(o);
+  } else {
+    lines["AVX:"] = joined_or_no(o["avx"]);
+    lines["FMA:"] = joined_or_no(o["fma"]);
+  }
   const std::pair<const char*, const char*> levels[] = {
       {"l1i", "L1i Size:"}, {"l1d", "L1d Size:"}, {"l2", "L2 Size:"}, {"l3", "L3 Size:"}};
   for (const auto& [key, label] : levels)
@@ -216,6 +263,34 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
     const process_result debug = replay({dump, "--debug"});
     EXPECT_NE(debug.out.find("- CPUID dump: " + o["signature"]["raw"].text + "\n"),
               std::string::npos);
+  }
+}
+
+// Every AArch64 dump there is: the shared fixtures (when present) and our own.
+std::vector<std::string> every_arm_dump() {
+  std::vector<std::string> dumps;
+  for (const std::string& dir : {std::string(WAFERTOP_AARCH64_FIXTURES_DIR),
+                                 std::string(WAFERTOP_TEST_DATA_DIR) + "/aarch64"})
+    for (const std::filesystem::path& path : dumps_in(dir))
+      dumps.push_back(path.string());
+  std::sort(dumps.begin(), dumps.end());
+  return dumps;
+}
+
+// The same on every AArch64 dump: the object says what the report says.
+TEST(JsonOutput, AgreesWithTheReportOnEveryArmDump) {
+  const std::vector<std::string> dumps = every_arm_dump();
+  ASSERT_FALSE(dumps.empty());
+  for (const std::string& dump : dumps) {
+    SCOPED_TRACE(dump);
+    const process_result report = replay({dump});
+    const process_result json = replay({dump, "--json"});
+    EXPECT_EQ(json.status, report.status);
+    EXPECT_EQ(json.err, report.err);
+    if (report.status != 0) continue;
+    const json_value o = parsed(json);
+    EXPECT_EQ(o["architecture"].text, "aarch64");
+    EXPECT_EQ(lines_from(o), report_values(report.out));
   }
 }
 
