@@ -4,6 +4,7 @@
 
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "machine/saturating.hpp"
 
 namespace wafertop {
 namespace {
@@ -65,14 +66,9 @@ std::optional<std::string> total_text(uint64_t total) {
   return text;
 }
 
-// The product, or the largest value where it would not fit in 64 bits.
-uint64_t saturating_product(uint64_t a, uint64_t b) {
-  return a != 0 && b > UINT64_MAX / a ? UINT64_MAX : a * b;
-}
-
 // "32KB (128KB Total)". The total is taken in 64 bits and saturates.
 std::optional<std::string> get_str_cache_two(uint64_t size, uint32_t count) {
-  const uint64_t total = saturating_product(size, count);
+  const uint64_t total = saturating_mul(size, count);
   std::string one;
   if (!get_value_as_smallest_unit(one, size)) {
     report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %llu\n",
@@ -226,8 +222,8 @@ std::optional<std::string> get_str_cache_sizes(const cache_facts& level) {
     if (!one) return std::nullopt;
     if (!text.empty()) text += " + ";
     text += *one;
-    const uint64_t part = saturating_product(e.size_bytes, e.count);
-    total = part > UINT64_MAX - total ? UINT64_MAX : total + part;
+    const uint64_t part = saturating_mul(e.size_bytes, e.count);
+    total = saturating_add(total, part);
   }
   const std::optional<std::string> all = total_text(total);
   if (!all) return std::nullopt;

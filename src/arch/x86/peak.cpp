@@ -5,16 +5,15 @@
 #include "arch/x86/probe_cpu.hpp"
 #include "arch/x86/uarch/uarch_properties.hpp"
 #include "machine/peak.hpp"
+#include "machine/saturating.hpp"
 
 namespace wafertop {
 namespace {
 
 constexpr uint64_t PEAK_MAX = std::numeric_limits<int64_t>::max();
 
-// a × b, or PEAK_MAX when the product would exceed it.
-uint64_t saturating_mul(uint64_t a, uint64_t b) {
-  if (a != 0 && b > PEAK_MAX / a) return PEAK_MAX;
-  return a * b;
+uint64_t peak_mul(uint64_t a, uint64_t b) {
+  return saturating_mul(a, b, PEAK_MAX);
 }
 
 int64_t vector_factor(const cpu_record& cpu) {
@@ -28,8 +27,8 @@ int64_t vector_factor(const cpu_record& cpu) {
 // units × FMA × vector width, the factors every core shares.
 uint64_t per_cycle_factor(const cpu_record& cpu, uint64_t units) {
   uint64_t f = units;
-  if (cpu.features.fma3 || cpu.features.fma4) f = saturating_mul(f, 2);
-  return saturating_mul(f, static_cast<uint64_t>(vector_factor(cpu)));
+  if (cpu.features.fma3 || cpu.features.fma4) f = peak_mul(f, 2);
+  return peak_mul(f, static_cast<uint64_t>(vector_factor(cpu)));
 }
 
 // The floating-point units of one core of that type: efficiency cores of an
