@@ -125,6 +125,7 @@ linux_processor read_processor(const file_reader& read, const linux_request& rq,
   if (rq.capacity) p.capacity = read.number(dir + "cpu_capacity");
   read_cpufreq(read, rq, p);
   if (rq.cppc) p.cppc = read_cppc(read, dir + "acpi_cppc/");
+  if (rq.dt_node) p.dt_compatible = read.text(dir + "of_node/compatible");
   read_topology(read, rq, p);
   return p;
 }
@@ -181,7 +182,7 @@ void read_system(const file_reader& read, const linux_request& rq, platform& mac
 
 bool linux_request::any_processor_fact() const {
   return package || cluster || core_id || siblings || capacity || midr || max_frequency ||
-         scaling_driver || cppc || caches;
+         scaling_driver || cppc || dt_node || caches;
 }
 
 std::string cpu_directory(std::size_t cpu) {

@@ -51,6 +51,9 @@ struct linux_processor {
   std::optional<uint64_t> midr;               // regs/identification/midr_el1 (arm64 kernels)
   std::optional<uint64_t> max_khz;            // cpufreq/cpuinfo_max_freq
   std::optional<std::string> scaling_driver;  // cpufreq/scaling_driver, trimmed
+  // of_node/compatible: the device tree's cpu node (cpu@H, H the hart or MPIDR
+  // id) of this processor, bytes, where the system has a device tree.
+  std::optional<std::string> dt_compatible;
   linux_cppc cppc;
   // index0 upward, to the first whose level is absent or no cache level (a
   // number from 0 to 16).
@@ -96,7 +99,8 @@ struct linux_request {
   bool midr = false;
   bool max_frequency = false;  // cpufreq/cpuinfo_max_freq
   bool scaling_driver = false;
-  bool cppc = false;  // acpi_cppc/highest_perf, nominal_perf, nominal_freq
+  bool cppc = false;     // acpi_cppc/highest_perf, nominal_perf, nominal_freq
+  bool dt_node = false;  // of_node/compatible
   bool caches = false;
   // With a per-processor fact asked: only processor `only` (numbered as for
   // bind_to_processor), else every processor of the process's set.

@@ -39,6 +39,7 @@ void two_processor_tree(system_tree& t) {
         .cpu_file(k, "acpi_cppc/highest_perf", "300")
         .cpu_file(k, "acpi_cppc/nominal_perf", "250")
         .cpu_file(k, "acpi_cppc/nominal_freq", "2500")
+        .cpu_file(k, "of_node/compatible", "arm,cortex-a76")
         .cpu_file(k, "cache/index0/level", "1")
         .cpu_file(k, "cache/index0/type", "Data")
         .cpu_file(k, "cache/index0/shared_cpu_list", std::to_string(k))
@@ -88,6 +89,7 @@ TEST(LinuxProbe, ReadsWhatIsAskedForOnly) {
        {C + "cpufreq/cpuinfo_max_freq", C + "cpufreq/cpuinfo_max_freq"}},
       {&linux_request::scaling_driver,
        {C + "cpufreq/scaling_driver", C + "cpufreq/scaling_driver"}},
+      {&linux_request::dt_node, {C + "of_node/compatible", C + "of_node/compatible"}},
   };
   for (const auto& c : cases) {
     tree_platform machine(t, {0, 1});
@@ -134,7 +136,8 @@ TEST(LinuxProbe, ValuesAsRead) {
                     .midr = true,
                     .max_frequency = true,
                     .scaling_driver = true,
-                    .cppc = true};
+                    .cppc = true,
+                    .dt_node = true};
   const linux_system sys = probe_linux_system(all, machine);
   EXPECT_EQ(sys.online, cpu_ranges::parse(""));  // the empty set, not unusable
   EXPECT_EQ(sys.present, cpu_ranges::parse("0-3"));
@@ -154,6 +157,7 @@ TEST(LinuxProbe, ValuesAsRead) {
   EXPECT_EQ(p0.midr, 0x414FD0C1u);
   EXPECT_EQ(p0.max_khz, 3000000u);
   EXPECT_EQ(p0.scaling_driver, "cppc_cpufreq");
+  EXPECT_EQ(p0.dt_compatible, "arm,cortex-a76\n");
   EXPECT_TRUE(p0.cppc.present);
   EXPECT_EQ(p0.cppc.highest_perf, 300u);
   EXPECT_EQ(p0.cppc.nominal_perf, 250u);
