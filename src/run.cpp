@@ -1,20 +1,15 @@
 #include "run.hpp"
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
-#include "arch/aarch64/arm_facts.hpp"
-#include "arch/aarch64/arm_output.hpp"
-#include "arch/aarch64/arm_probe.hpp"
-#include "arch/x86/debug_report.hpp"
-#include "arch/x86/peak.hpp"
-#include "arch/x86/probe_cpu.hpp"
-#include "arch/x86/processor_set.hpp"
 #include "build_config.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
+#include "machine/architecture.hpp"
 #include "platform/platform.hpp"
 #include "report/json.hpp"
 #include "report/model.hpp"
@@ -67,15 +62,10 @@ class run_inputs {
   const char* program_path;
   const display_options& display;
   const probe_options* probe = nullptr;
-  // What the modes that probe read: an x86 processor's record, or an AArch64
-  // machine's.
-  const cpu_record* cpu = nullptr;
-  const arm_record* arm = nullptr;
+  std::unique_ptr<probed_machine> machine;  // the modes that need the machine's facts
 
   const report_model& model() {
-    if (!model_)
-      model_ = cpu != nullptr ? build_report_model(*cpu, display)
-                              : build_report_model(arm_report_facts(*arm), display);
+    if (!model_) model_ = build_report_model(machine->facts(), display);
     return *model_;
   }
 
@@ -86,9 +76,8 @@ class run_inputs {
 // What a mode needs before its renderer runs.
 enum mode_needs : int32_t {
   NEEDS_NOTHING = 0,  // no processor: nothing is probed
-  NEEDS_CPUID = 1,    // CPUID and the processors, whatever the vendor (probe_for_dump)
-  NEEDS_VENDOR = 2,   // the same for a vendor the program knows; no cache or topology probe
-  NEEDS_RECORD = 3,   // the record of a probe that succeeded, with its estimate
+  NEEDS_MACHINE = 1,  // the renderer probes what it prints (the debug report, the raw dump)
+  NEEDS_FACTS = 2,    // the facts of a probe that succeeded, with its estimates
 };
 
 int render_help(run_inputs& in) {
@@ -102,20 +91,11 @@ int render_version(run_inputs&) {
 }
 
 int render_debug(run_inputs& in) {
-  print_version();
-  if (in.arm != nullptr) {
-    print_arm_debug_report(*in.arm);
-  } else {
-    print_debug_report(*in.cpu);
-  }
-  return 0;
+  return current_architecture().print_debug_report(*in.probe, print_version);
 }
 
 int render_raw(run_inputs& in) {
-  print_version();
-  // AArch64: the raw dump probes as it prints, so no record comes before it.
-  if (in.cpu == nullptr) return print_arm_raw_dump(*in.probe) ? 0 : 1;
-  return print_raw_dump(*in.cpu) ? 0 : 1;
+  return current_architecture().print_raw_dump(*in.probe, print_version);
 }
 
 int render_json(run_inputs& in) {
@@ -124,8 +104,7 @@ int render_json(run_inputs& in) {
 }
 
 int render_report(run_inputs& in) {
-  report_surface surface = in.cpu != nullptr ? open_report_surface(*in.cpu, in.display)
-                                             : open_report_surface(VENDOR_ARM, in.display);
+  report_surface surface = open_report_surface(in.display);
   return print_report(std::move(surface), in.model(), in.display) ? 0 : 1;
 }
 
@@ -141,10 +120,10 @@ struct mode_row {
 constexpr mode_row mode_rows[] = {
     {MODE_HELP,    NEEDS_NOTHING, render_help},
     {MODE_VERSION, NEEDS_NOTHING, render_version},
-    {MODE_DEBUG,   NEEDS_VENDOR,  render_debug},
-    {MODE_RAW,     NEEDS_CPUID,   render_raw},
-    {MODE_JSON,    NEEDS_RECORD,  render_json},
-    {MODE_REPORT,  NEEDS_RECORD,  render_report},
+    {MODE_DEBUG,   NEEDS_MACHINE, render_debug},
+    {MODE_RAW,     NEEDS_MACHINE, render_raw},
+    {MODE_JSON,    NEEDS_FACTS,   render_json},
+    {MODE_REPORT,  NEEDS_FACTS,   render_report},
 };
 // clang-format on
 
@@ -158,25 +137,6 @@ static_assert(one_row_per_mode(), "every output mode has its row, in the order o
 
 const mode_row& row_of(output_mode mode) {
   return mode_rows[mode >= 0 && mode < MODE_COUNT ? mode : MODE_HELP];
-}
-
-// The record a mode that reads the processor needs; nothing after the error
-// that ends the run. Only the report and the JSON count the processors, and
-// say when those counts hold part of the machine only.
-std::optional<cpu_record> probe_for(mode_needs needs, const probe_options& options) {
-  switch (needs) {
-    case NEEDS_CPUID:
-      return probe_for_dump(options);
-    case NEEDS_VENDOR:
-      return probe_for_debug();
-    default:
-      break;
-  }
-  std::optional<cpu_record> cpu = probe_cpu(options);
-  if (!cpu) return std::nullopt;
-  fill_peak_estimate(*cpu);
-  report_unavailable_processors(cpu->topology);
-  return cpu;
 }
 
 }  // namespace
@@ -215,26 +175,6 @@ void print_help(const char* program_path) {
   out_printf("    For peak performance measurement see: %s\n", build::PEAK_TOOL_URL);
 }
 
-namespace {
-
-// An AArch64 machine: the raw dump probes as it prints; the debug report reads
-// no topology or cache file.
-int run_on_arm(const mode_row& row, run_inputs& in, const probe_options& options) {
-  if (row.mode == MODE_RAW) return row.render(in);
-  const arm_probe_depth depth =
-      row.needs == NEEDS_RECORD ? arm_probe_depth::full : arm_probe_depth::identity;
-  const std::optional<arm_record> arm = probe_arm(options, depth);
-  if (!arm) return 1;
-  in.arm = &*arm;
-  return row.render(in);
-}
-
-bool on_arm() {
-  return current_platform().architecture() == machine_architecture::aarch64;
-}
-
-}  // namespace
-
 int run_program(int argc, char** argv) {
   const std::optional<parsed_options> options = parse_command_line(argc, argv);
   if (!options) return 1;
@@ -243,10 +183,10 @@ int run_program(int argc, char** argv) {
   if (row.needs == NEEDS_NOTHING) return row.render(in);
   set_verbosity(options->probe.verbose);
   in.probe = &options->probe;
-  if (on_arm()) return run_on_arm(row, in, options->probe);
-  std::optional<cpu_record> cpu = probe_for(row.needs, options->probe);
-  if (!cpu) return 1;
-  in.cpu = &*cpu;
+  if (row.needs == NEEDS_FACTS) {
+    in.machine = current_architecture().probe(options->probe);
+    if (!in.machine) return 1;
+  }
   return row.render(in);
 }
 

@@ -1,5 +1,7 @@
 #include "report/fields.hpp"
 
+#include <algorithm>
+
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
 
@@ -17,22 +19,36 @@ constexpr std::size_t CORES_SIZE = 12;
 constexpr std::size_t CORES_THREADS_SIZE = 26;
 constexpr std::size_t UNIT_SIZE = 10;
 
-// "%.4gKB" below 1 MiB, "%.4gMB" from there on, at most 9 characters. Returns
-// false when the number cannot be formatted (every form is non-empty).
+// The units of a size, each 1024 times the one before.
+constexpr const char* SIZE_UNITS[] = {"KB", "MB", "GB", "TB"};
+
+// "%.4gKB" below 1 MiB, "%.4gMB" from there on, stepping up to GB and TB where
+// the number would reach 10,000 in its unit (so that "%.4g" never writes an
+// exponent), at most 9 characters. Returns false when the number cannot be
+// formatted (every form is non-empty).
 bool get_value_as_smallest_unit(std::string& text, uint64_t size) {
-  const double bytes = static_cast<double>(size);
-  text = size / 1024 >= 1024 ? format_text("%.4gMB", bytes / 1048576.0)
-                             : format_text("%.4gKB", bytes / 1024.0);
+  std::size_t unit = size / 1024 >= 1024 ? 1 : 0;
+  double value = static_cast<double>(size) / (unit == 0 ? 1024.0 : 1048576.0);
+  while (value >= 9999.5 && unit + 1 < std::size(SIZE_UNITS)) {
+    value /= 1024.0;
+    ++unit;
+  }
+  // Past 10,000 TB (no cache, but a total of a hostile count) the whole number.
+  if (value >= 9999.5) {
+    text = format_text("%.0f%s", value, SIZE_UNITS[unit]);
+    return !text.empty();
+  }
+  text = format_text("%.4g%s", value, SIZE_UNITS[unit]);
   if (text.empty()) return false;
   text = fit(std::move(text), UNIT_SIZE);
   return true;
 }
 
-std::optional<std::string> get_str_cache_one(uint32_t size) {
+std::optional<std::string> get_str_cache_one(uint64_t size) {
   std::string text;
   if (!get_value_as_smallest_unit(text, size)) {
-    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %d",
-                          static_cast<int32_t>(size));
+    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %llu",
+                          static_cast<unsigned long long>(size));
     return std::nullopt;
   }
   return text;
@@ -49,13 +65,18 @@ std::optional<std::string> total_text(uint64_t total) {
   return text;
 }
 
-// "32KB (128KB Total)". The total is taken in 64 bits, so it never wraps.
-std::optional<std::string> get_str_cache_two(uint32_t size, uint32_t count) {
-  const uint64_t total = static_cast<uint64_t>(size) * count;
+// The product, or the largest value where it would not fit in 64 bits.
+uint64_t saturating_product(uint64_t a, uint64_t b) {
+  return a != 0 && b > UINT64_MAX / a ? UINT64_MAX : a * b;
+}
+
+// "32KB (128KB Total)". The total is taken in 64 bits and saturates.
+std::optional<std::string> get_str_cache_two(uint64_t size, uint32_t count) {
+  const uint64_t total = saturating_product(size, count);
   std::string one;
   if (!get_value_as_smallest_unit(one, size)) {
-    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %d\n",
-                          static_cast<int32_t>(size));
+    report_internal_error("get_value_as_smallest_unit: snprintf failed for input: %llu\n",
+                          static_cast<unsigned long long>(size));
     return std::nullopt;
   }
   const std::optional<std::string> all = total_text(total);
@@ -69,44 +90,31 @@ std::optional<std::string> get_str_cache_two(uint32_t size, uint32_t count) {
   return text;
 }
 
-// The cores of one kind, per socket or in all.
-unsigned long long cores_of_type(const core_facts& facts, core_type type, uint64_t sockets) {
-  for (const core_type_facts& t : facts.core_types)
-    if (t.type == type) return static_cast<unsigned long long>(t.cores / sockets);
-  return 0;
-}
-
-// The core types whose labels the Cores text shows, in its order.
-constexpr core_type LABELLED_TYPES[] = {CORE_PERFORMANCE, CORE_EFFICIENCY, CORE_LOW_POWER};
-
-// "8P + 8E", "4P + 8E + 2LP-E", "4P + 4LP-E": each labelled type that has cores,
-// joined by " + ". Cores of a type the program does not know count in the cores
-// only.
-std::string core_types_text(const core_facts& facts, uint64_t sockets) {
+// "8P + 8E", "4P + 8E + 2LP-E", "1 X3 + 4 A715 + 4 A510": each kind with a
+// label and cores, in the order of its rank, joined by " + ". Kinds without a
+// label count in the cores only.
+std::string core_types_text(const std::vector<core_kind>& kinds, uint64_t sockets) {
+  std::vector<const core_kind*> listed;
+  for (const core_kind& k : kinds)
+    if (!k.label.empty() && k.cores / sockets != 0) listed.push_back(&k);
+  std::stable_sort(listed.begin(), listed.end(), [](const core_kind* a, const core_kind* b) {
+    return a->label_rank < b->label_rank;
+  });
   std::string text;
-  if (!facts.labels.empty()) {
-    // AArch64: "1 X3 + 4 A715 + 4 A510", every kind in its order, with its label.
-    for (std::size_t t = 0; t < facts.core_types.size() && t < facts.labels.size(); ++t) {
-      if (!text.empty()) text += " + ";
-      const auto cores = static_cast<unsigned long long>(facts.core_types[t].cores / sockets);
-      text += format_text("%llu ", cores) + facts.labels[t];
-    }
-    return text;
-  }
-  for (const core_type type : LABELLED_TYPES) {
-    const unsigned long long cores = cores_of_type(facts, type, sockets);
-    if (cores == 0) continue;
+  for (const core_kind* k : listed) {
     if (!text.empty()) text += " + ";
-    text += format_text("%llu", cores).append(core_type_label(type));
+    text += format_text("%llu", static_cast<unsigned long long>(k->cores / sockets));
+    if (k->label_spaced) text += ' ';
+    text += k->label;
   }
   return text;
 }
 
-// "24 threads", or "HT disabled" / "SMT disabled" when SMT is switched off.
-std::string threads_text(const core_facts& facts, cpu_vendor vendor, uint64_t threads) {
+// "24 threads", or the architecture's words when SMT is switched off.
+std::string threads_text(const core_facts& facts, uint64_t threads) {
   if (facts.smt_enabled)
     return format_text("%llu threads", static_cast<unsigned long long>(threads));
-  return vendor == VENDOR_AMD ? "SMT disabled" : "HT disabled";
+  return std::string(facts.smt_off_text);
 }
 
 // "AVX,AVX2", or "No" without any.
@@ -120,7 +128,7 @@ std::string extension_list(const extension_facts& facts) {
   return text;
 }
 
-std::optional<std::string> cache_text(uint32_t bytes, uint32_t count) {
+std::optional<std::string> cache_text(uint64_t bytes, uint32_t count) {
   if (count <= 1) return get_str_cache_one(bytes);
   return get_str_cache_two(bytes, count);
 }
@@ -165,15 +173,16 @@ std::string get_str_peak_perf(std::optional<int64_t> flops) {
 // "16 cores (8P + 8E, 24 threads)", "20 cores (8P + 12E)" without SMT, "4
 // cores (8 threads)" and "4 cores" on processors with one kind of core, whose
 // texts are cut to their buffers.
-std::string get_str_cores(const core_facts& topology, cpu_vendor vendor, bool total) {
+std::string get_str_cores(const core_facts& topology, const std::vector<core_kind>& kinds,
+                          bool total) {
   const uint64_t sockets = total || topology.sockets == 0 ? 1 : topology.sockets;
   const uint64_t cores = total ? topology.cores : topology.cores_per_socket;
   const uint64_t threads = total ? topology.threads : topology.threads_per_socket;
-  const bool hybrid = !topology.core_types.empty();
-  std::string details = hybrid ? core_types_text(topology, sockets) : "";
+  const bool hybrid = kinds.size() > 1;
+  std::string details = hybrid ? core_types_text(kinds, sockets) : "";
   if (topology.smt_supported) {
     if (!details.empty()) details += ", ";
-    details += threads_text(topology, vendor, threads);
+    details += threads_text(topology, threads);
   }
   std::string text = format_text("%llu cores", static_cast<unsigned long long>(cores));
   if (!details.empty()) text += " (" + details + ")";
@@ -209,17 +218,16 @@ std::optional<std::string> get_str_cache(int32_t size, uint32_t num_caches) {
 std::optional<std::string> get_str_cache_sizes(const cache_facts& level) {
   const std::vector<cache_entry>& entries = level.entries;
   if (entries.empty()) return cache_text(0, 0);
-  if (entries.size() == 1)
-    return cache_text(static_cast<uint32_t>(entries.front().size_bytes), entries.front().count);
+  if (entries.size() == 1) return cache_text(entries.front().size_bytes, entries.front().count);
   std::string text;
   uint64_t total = 0;
   for (const cache_entry& e : entries) {
-    const auto bytes = static_cast<uint32_t>(e.size_bytes);
-    std::optional<std::string> one = get_str_cache_one(bytes);
+    std::optional<std::string> one = get_str_cache_one(e.size_bytes);
     if (!one) return std::nullopt;
     if (!text.empty()) text += " + ";
     text += *one;
-    total += uint64_t{bytes} * e.count;
+    const uint64_t part = saturating_product(e.size_bytes, e.count);
+    total = part > UINT64_MAX - total ? UINT64_MAX : total + part;
   }
   const std::optional<std::string> all = total_text(total);
   if (!all) return std::nullopt;
@@ -227,10 +235,12 @@ std::optional<std::string> get_str_cache_sizes(const cache_facts& level) {
 }
 
 std::optional<std::string> get_str_l1i_size(const cache_facts& l1i) {
+  if (!l1i.present) return std::nullopt;
   return get_str_cache_sizes(l1i);
 }
 
 std::optional<std::string> get_str_l1d_size(const cache_facts& l1d) {
+  if (!l1d.present) return std::nullopt;
   return get_str_cache_sizes(l1d);
 }
 
@@ -242,19 +252,6 @@ std::optional<std::string> get_str_l2_size(const cache_facts& l2) {
 std::optional<std::string> get_str_l3_size(const cache_facts& l3) {
   if (!l3.present) return std::nullopt;
   return get_str_cache_sizes(l3);
-}
-
-std::string_view core_type_label(core_type type) {
-  switch (type) {
-    case CORE_PERFORMANCE:
-      return "P";
-    case CORE_EFFICIENCY:
-      return "E";
-    case CORE_LOW_POWER:
-      return "LP-E";
-    default:
-      return "unknown";
-  }
 }
 
 }  // namespace wafertop

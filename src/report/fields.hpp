@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "arch/x86/cpu_record.hpp"
-#include "report/model.hpp"
+#include <vector>
+
+#include "machine/facts.hpp"
 
 // The value text of every report line, made from the line's facts. Producers
 // that can fail (after reporting an internal error) or whose line may be left
@@ -21,9 +22,10 @@ std::string get_str_max_frequency(std::optional<int64_t> mhz,
 // "537.60 GFLOP/s", or "Unknown".
 std::string get_str_peak_perf(std::optional<int64_t> flops);
 // total false: the cores of one socket; true: of all sockets. With more than
-// one core type, the cores of each type as well. The vendor names SMT that is
-// switched off ("HT disabled" on Intel, "SMT disabled" on AMD).
-std::string get_str_cores(const core_facts& topology, cpu_vendor vendor, bool total);
+// one kind of core, the cores of each kind as well. SMT switched off is named
+// as the architecture names it ("HT disabled" on Intel, "SMT disabled" on AMD).
+std::string get_str_cores(const core_facts& topology, const std::vector<core_kind>& kinds,
+                          bool total);
 // "NEON,SVE2 (128-bit)", "NEON,SVE (512-bit)", "NEON,SVE2" without a known
 // length, or "No" without any.
 std::string get_str_simd(const simd_facts& simd);
@@ -31,12 +33,11 @@ std::string get_str_simd(const simd_facts& simd);
 std::string get_str_avx(const extension_facts& avx);
 std::string get_str_fma(const extension_facts& fma);
 
-// The first-level caches: their text whether or not the level exists.
+// The four cache lines: nothing when the processor has no cache of the level
+// (the line is then left out).
 std::optional<std::string> get_str_l1i_size(const cache_facts& l1i);
 std::optional<std::string> get_str_l1d_size(const cache_facts& l1d);
-// Nothing when the processor has no L2 (the line is then left out).
 std::optional<std::string> get_str_l2_size(const cache_facts& l2);
-// Nothing when the processor has no L3 (the line is then left out).
 std::optional<std::string> get_str_l3_size(const cache_facts& l3);
 
 // The common form of the four cache texts: "32KB", or "32KB (128KB Total)".
@@ -46,8 +47,5 @@ std::optional<std::string> get_str_cache(int32_t size, uint32_t num_caches);
 // size once, in the order of the entries, then the total of all of them:
 // "1.25MB + 2MB (14MB Total)". No entries give the common form of nothing.
 std::optional<std::string> get_str_cache_sizes(const cache_facts& level);
-
-// "P", "E", "LP-E" or "unknown": how the report and the JSON object name a kind of core.
-std::string_view core_type_label(core_type type);
 
 }  // namespace wafertop

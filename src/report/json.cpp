@@ -5,6 +5,7 @@
 
 #include "build_config.hpp"
 #include "cli/output.hpp"
+#include "machine/architecture_set.hpp"
 #include "report/fields.hpp"
 
 namespace wafertop {
@@ -68,15 +69,21 @@ std::string smt_object(const core_facts& cores) {
       .text();
 }
 
-// Left out (an empty value) on processors with one kind of core.
-std::string core_types_array(const core_facts& cores) {
-  if (cores.core_types.size() <= 1) return {};
-  return json_array(cores.core_types, [](const core_type_facts& t) {
-    return json_object()
-        .add("type", json_string(core_type_label(t.type)))
-        .add("cores", json_number(t.cores))
-        .add("threads", json_number(t.threads))
-        .text();
+// Every kind of core, each with its type, the architecture's identity of it,
+// its cores and threads, and where the architecture says so its maximum
+// frequency; left out (an empty value) with one kind where the architecture
+// lists kinds only when there are several.
+std::string core_kinds_array(const machine_facts& f) {
+  if (!f.kinds_json.always && f.core_kinds.size() <= 1) return {};
+  return json_array(f.core_kinds, [&f](const core_kind& k) {
+    json_object kind;
+    kind.add("type", json_text(k.type));
+    for (const identity_member& m : k.identity)
+      kind.add(m.key, json_text(m.text));
+    kind.add("cores", json_number(k.cores)).add("threads", json_number(k.threads));
+    if (f.kinds_json.with_frequency)
+      kind.add("max_frequency_mhz", json_number(k.max_frequency_mhz));
+    return kind.text();
   });
 }
 
@@ -86,8 +93,8 @@ std::string cache_count(uint32_t count) {
 }
 
 // One member per level the processor has.
-std::string caches_object(const report_facts& facts) {
-  constexpr std::array<std::string_view, cache_record::LEVELS> keys = {"l1i", "l1d", "l2", "l3"};
+std::string caches_object(const machine_facts& facts) {
+  constexpr std::array<std::string_view, CACHE_LEVELS> keys = {"l1i", "l1d", "l2", "l3"};
   json_object caches;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const cache_facts& level = facts.caches[i];
@@ -122,73 +129,32 @@ std::string source_text(frequency_source source) {
   return name != nullptr ? json_string(name) : "null";
 }
 
-// On which machines a member stands.
-enum member_arch : uint8_t { ON_BOTH, ON_X86, ON_ARM };
-
-// One member of the object: its name and its value written from the facts;
-// an empty value leaves the member out.
+// One member of the object: its name, the architectures it stands on, and its
+// value written from the facts; an empty value leaves the member out.
 struct json_member {
   std::string_view key;
-  std::string (*value)(const report_facts& facts);
-  member_arch arch = ON_BOTH;
+  std::string (*value)(const machine_facts& facts);
+  architecture_set on = ON_EVERY;
 };
 
-using facts_ref = const report_facts&;
-
-bool on_arm(const report_facts& f) {
-  return f.architecture == machine_architecture::aarch64;
-}
-
-std::string architecture_text(const report_facts& f) {
-  return json_string(on_arm(f) ? "aarch64" : "x86_64");
-}
-
-std::string vendor_text(const report_facts& f) {
-  return json_string(on_arm(f) ? std::string_view(f.maker) : vendor_name(f.vendor));
-}
+using facts_ref = const machine_facts&;
 
 std::string bits_number(const std::optional<uint32_t>& bits) {
   return bits ? json_number(uint64_t{*bits}) : "null";
 }
 
-std::string midr_text(const std::optional<uint64_t>& midr) {
-  return midr ? json_string(format_text("0x%.16llX", static_cast<unsigned long long>(*midr)))
-              : "null";
-}
-
-// "r4p1": MIDR_EL1's variant [23:20] and revision [3:0].
-std::string revision_text(const std::optional<uint64_t>& midr) {
-  if (!midr) return "null";
-  return json_string(format_text("r%up%u", static_cast<unsigned>((*midr >> 20) & 0xF),
-                                 static_cast<unsigned>(*midr & 0xF)));
-}
-
-// Every kind of core of an AArch64 machine, largest first.
-std::string arm_core_types_array(const report_facts& f) {
-  return json_array(f.arm_core_types, [](const arm_core_type_facts& t) {
-    return json_object()
-        .add("type", json_string(t.uarch))
-        .add("midr", midr_text(t.midr))
-        .add("revision", revision_text(t.midr))
-        .add("cores", json_number(t.cores))
-        .add("threads", json_number(t.threads))
-        .add("max_frequency_mhz", json_number(t.max_frequency_mhz))
-        .text();
-  });
-}
-
 // Whether a figure the peak used is an estimate; null where the peak is.
-std::string peak_estimated_text(const report_facts& f) {
+std::string peak_estimated_text(const machine_facts& f) {
   return f.peak_flops ? json_bool(f.peak_estimated) : "null";
 }
 
 // clang-format off
 constexpr json_member members[] = {
     {"version",            [](facts_ref) { return json_string(build::VERSION_NUMBER); }},
-    {"architecture",       architecture_text},
-    {"vendor",             vendor_text},
+    {"architecture",       [](facts_ref f) { return json_string(f.architecture_name); }},
+    {"vendor",             [](facts_ref f) { return json_string(f.vendor); }},
     {"name",               [](facts_ref f) { return json_string(without_trailing_spaces(f.name.full)); }},
-    {"short_name",         [](facts_ref f) { return json_string(without_trailing_spaces(f.name.short_name)); }},
+    {"short_name",         [](facts_ref f) { return json_string(without_trailing_spaces(f.name.short_name.value_or(f.name.full))); }},
     {"signature",          [](facts_ref f) { return signature_object(f.signature); }, ON_X86},
     {"microarchitecture",  [](facts_ref f) { return json_text(f.uarch); }},
     {"process_nm",         [](facts_ref f) { return json_number(f.process_nm); }},
@@ -201,16 +167,15 @@ constexpr json_member members[] = {
     {"cores_per_socket",   [](facts_ref f) { return json_number(f.topology.cores_per_socket); }},
     {"threads_per_socket", [](facts_ref f) { return json_number(f.topology.threads_per_socket); }},
     {"smt",                [](facts_ref f) { return smt_object(f.topology); }},
-    {"core_types",         [](facts_ref f) { return core_types_array(f.topology); }, ON_X86},
-    {"core_types",         arm_core_types_array, ON_ARM},
+    {"core_types",         core_kinds_array},
     {"caches",             [](facts_ref f) { return caches_object(f); }},
     {"avx",                [](facts_ref f) { return extensions_array(f.avx); }, ON_X86},
     {"fma",                [](facts_ref f) { return extensions_array(f.fma); }, ON_X86},
-    {"simd",               [](facts_ref f) { return extensions_array(extension_facts{f.simd.names}); }, ON_ARM},
-    {"sve_vector_bits",    [](facts_ref f) { return bits_number(f.simd.sve_bits); }, ON_ARM},
-    {"sme_vector_bits",    [](facts_ref f) { return bits_number(f.simd.sme_bits); }, ON_ARM},
+    {"simd",               [](facts_ref f) { return extensions_array(extension_facts{f.simd.names}); }, ON_AARCH64},
+    {"sve_vector_bits",    [](facts_ref f) { return bits_number(f.simd.sve_bits); }, ON_AARCH64},
+    {"sme_vector_bits",    [](facts_ref f) { return bits_number(f.simd.sme_bits); }, ON_AARCH64},
     {"peak_flops",         [](facts_ref f) { return json_number(f.peak_flops); }},
-    {"peak_estimated",     peak_estimated_text, ON_ARM},
+    {"peak_estimated",     peak_estimated_text, ON_AARCH64},
 };
 // clang-format on
 
@@ -234,9 +199,8 @@ std::string json_string(std::string_view text) {
 
 std::string render_json(const report_model& model) {
   json_object object;
-  const member_arch here = on_arm(model.facts) ? ON_ARM : ON_X86;
   for (const json_member& member : members) {
-    if (member.arch != ON_BOTH && member.arch != here) continue;
+    if (!includes(member.on, model.facts.architecture)) continue;
     if (std::string value = member.value(model.facts); !value.empty())
       object.add(member.key, value);
   }

@@ -132,9 +132,8 @@ std::vector<std::string> field_lines(const report_state& state, uint32_t longest
 const label_table long_labels = make_labels(true);
 const label_table short_labels = make_labels(false);
 
-report_state new_report_state(cpu_vendor vendor, art_style requested) {
+report_state new_report_state(art_style requested) {
   report_state state;
-  state.vendor = vendor;
   state.style = resolve_style(requested);
   return state;
 }

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "arch/x86/cpu_record.hpp"
 #include "cli/display_options.hpp"
 #include "report/logo.hpp"
 #include "report/model.hpp"
@@ -28,14 +27,12 @@ struct report_state {
   logo_record logo;
   std::string reset;
   std::vector<report_field> fields;  // at most MAX_REPORT_FIELDS, in the order added
-  bool new_intel_logo = false;
-  cpu_vendor vendor = VENDOR_INVALID;
   art_style style = STYLE_UNSET;
 };
 
-// An empty report for the vendor; resolves the style (which switches standard
-// output to escape processing).
-report_state new_report_state(cpu_vendor vendor, art_style requested);
+// An empty report; resolves the style (which switches standard output to
+// escape processing).
+report_state new_report_state(art_style requested);
 
 // Appends a field; past MAX_REPORT_FIELDS the field is dropped after an internal error.
 void add_field(report_state& state, report_field field);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "arch/x86/name_abbrev.hpp"
 #include "cli/diagnostics.hpp"
 #include "report/fields.hpp"
 #include "report/process.hpp"
@@ -13,45 +12,30 @@ namespace {
 using line_text = std::optional<std::string>;
 
 // When a line applies.
-bool always(const report_facts&, const line_text&) {
+bool always(const machine_facts&, const line_text&) {
   return true;
 }
 
-bool in_vm(const report_facts& facts, const line_text&) {
+bool in_vm(const machine_facts& facts, const line_text&) {
   return facts.hypervisor.present;
 }
 
-bool two_sockets(const report_facts& facts, const line_text&) {
+bool two_sockets(const machine_facts& facts, const line_text&) {
   return facts.topology.sockets > 1;
 }
 
-bool on_arm(const report_facts& facts) {
-  return facts.architecture == machine_architecture::aarch64;
-}
-
-bool x86_only(const report_facts& facts, const line_text&) {
-  return !on_arm(facts);
-}
-
-bool arm_only(const report_facts& facts, const line_text&) {
-  return on_arm(facts);
-}
-
-// The first-level caches: always on x86 (a line shows what was read); on
-// AArch64 only those the system describes.
-bool first_level(const report_facts& facts, const line_text& text) {
-  return !on_arm(facts) || text.has_value();
-}
-
-// The caches beyond the first level: only those the processor has.
-bool with_text(const report_facts&, const line_text& text) {
+// The caches: only the levels the machine has.
+bool with_text(const machine_facts&, const line_text& text) {
   return text.has_value();
 }
 
 // Each line's text from its facts.
 line_text name_text(const line_source& s) {
-  if (s.cpu == nullptr) return s.full_cpu_name ? s.facts.name.full : s.facts.name.short_name;
-  return get_str_cpu_name(s.cpu->vendor, s.cpu->name, s.full_cpu_name);
+  const name_facts& name = s.facts.name;
+  if (s.full_cpu_name) return name.full;
+  if (name.short_name) return *name.short_name;
+  report_warning("Failed to abbreviate CPU name");
+  return name.full;
 }
 
 line_text hypervisor_text(const line_source& s) {
@@ -59,14 +43,11 @@ line_text hypervisor_text(const line_source& s) {
 }
 
 line_text uarch_text(const line_source& s) {
-  if (s.cpu == nullptr) return s.facts.uarch.value_or(STRING_UNKNOWN);
-  return get_uarch_name(s.cpu->uarch);
+  return s.facts.uarch.value_or(STRING_UNKNOWN);
 }
 
 line_text technology_text(const line_source& s) {
-  if (s.cpu == nullptr)
-    return get_str_technology(static_cast<int32_t>(s.facts.process_nm.value_or(-1)));
-  return get_str_technology(s.cpu->uarch.process);
+  return get_str_technology(static_cast<int32_t>(s.facts.process_nm.value_or(-1)));
 }
 
 line_text frequency_text(const line_source& s) {
@@ -78,11 +59,11 @@ line_text sockets_text(const line_source& s) {
 }
 
 line_text cores_text(const line_source& s) {
-  return get_str_cores(s.facts.topology, s.facts.vendor, false);
+  return get_str_cores(s.facts.topology, s.facts.core_kinds, false);
 }
 
 line_text cores_all_text(const line_source& s) {
-  return get_str_cores(s.facts.topology, s.facts.vendor, true);
+  return get_str_cores(s.facts.topology, s.facts.core_kinds, true);
 }
 
 line_text avx_text(const line_source& s) {
@@ -97,20 +78,12 @@ line_text simd_text(const line_source& s) {
   return get_str_simd(s.facts.simd);
 }
 
-// On AArch64 a first-level line is left out where the system describes no
-// such cache.
-line_text l1_text(const line_source& s, std::size_t level,
-                  std::optional<std::string> (*text)(const cache_facts&)) {
-  if (s.cpu == nullptr && !s.facts.caches[level].present) return std::nullopt;
-  return text(s.facts.caches[level]);
-}
-
 line_text l1i_text(const line_source& s) {
-  return l1_text(s, 0, get_str_l1i_size);
+  return get_str_l1i_size(s.facts.caches[0]);
 }
 
 line_text l1d_text(const line_source& s) {
-  return l1_text(s, 1, get_str_l1d_size);
+  return get_str_l1d_size(s.facts.caches[1]);
 }
 
 line_text l2_text(const line_source& s) {
@@ -127,43 +100,51 @@ line_text peak_text(const line_source& s) {
 
 // clang-format off
 constexpr report_line rows[] = {
-    // kind               long label            short label      step shown       text
-    {FIELD_NAME,          "Name:",              "Name:",          6,  always,      name_text},
-    {FIELD_HYPERVISOR,    "Hypervisor:",        "Hypervisor:",    14, in_vm,       hypervisor_text},
-    {FIELD_UARCH,         "Microarchitecture:", "uArch:",         0,  always,      uarch_text},
-    {FIELD_TECHNOLOGY,    "Technology:",        "Technology:",    1,  always,      technology_text},
-    {FIELD_MAX_FREQUENCY, "Max Frequency:",     "Max Freq:",      3,  always,      frequency_text},
-    {FIELD_SOCKETS,       "Sockets:",           "Sockets:",       2,  two_sockets, sockets_text},
-    {FIELD_CORES,         "Cores:",             "Cores:",         4,  always,      cores_text},
-    {FIELD_CORES_TOTAL,   "Cores (Total):",     "Cores (Total):", 5,  two_sockets, cores_all_text},
-    {FIELD_SIMD,          "SIMD:",              "SIMD:",          15, arm_only,    simd_text},
-    {FIELD_AVX,           "AVX:",               "AVX:",           7,  x86_only,    avx_text},
-    {FIELD_FMA,           "FMA:",               "FMA:",           8,  x86_only,    fma_text},
-    {FIELD_L1I,           "L1i Size:",          "L1i Size:",      9,  first_level, l1i_text},
-    {FIELD_L1D,           "L1d Size:",          "L1d Size:",      10, first_level, l1d_text},
-    {FIELD_L2,            "L2 Size:",           "L2 Size:",       11, with_text,   l2_text},
-    {FIELD_L3,            "L3 Size:",           "L3 Size:",       12, with_text,   l3_text},
-    {FIELD_PEAK,          "Peak Performance:",  "Peak Perf.:",    13, always,      peak_text},
+    // kind               long label            short label      on          step shown       text
+    {FIELD_NAME,          "Name:",              "Name:",          ON_EVERY,   6,  always,      name_text},
+    {FIELD_HYPERVISOR,    "Hypervisor:",        "Hypervisor:",    ON_X86,     14, in_vm,       hypervisor_text},
+    {FIELD_UARCH,         "Microarchitecture:", "uArch:",         ON_EVERY,   0,  always,      uarch_text},
+    {FIELD_TECHNOLOGY,    "Technology:",        "Technology:",    ON_EVERY,   1,  always,      technology_text},
+    {FIELD_MAX_FREQUENCY, "Max Frequency:",     "Max Freq:",      ON_EVERY,   3,  always,      frequency_text},
+    {FIELD_SOCKETS,       "Sockets:",           "Sockets:",       ON_EVERY,   2,  two_sockets, sockets_text},
+    {FIELD_CORES,         "Cores:",             "Cores:",         ON_EVERY,   4,  always,      cores_text},
+    {FIELD_CORES_TOTAL,   "Cores (Total):",     "Cores (Total):", ON_EVERY,   5,  two_sockets, cores_all_text},
+    {FIELD_SIMD,          "SIMD:",              "SIMD:",          ON_AARCH64, 15, always,      simd_text},
+    {FIELD_AVX,           "AVX:",               "AVX:",           ON_X86,     7,  always,      avx_text},
+    {FIELD_FMA,           "FMA:",               "FMA:",           ON_X86,     8,  always,      fma_text},
+    {FIELD_L1I,           "L1i Size:",          "L1i Size:",      ON_EVERY,   9,  with_text,   l1i_text},
+    {FIELD_L1D,           "L1d Size:",          "L1d Size:",      ON_EVERY,   10, with_text,   l1d_text},
+    {FIELD_L2,            "L2 Size:",           "L2 Size:",       ON_EVERY,   11, with_text,   l2_text},
+    {FIELD_L3,            "L3 Size:",           "L3 Size:",       ON_EVERY,   12, with_text,   l3_text},
+    {FIELD_PEAK,          "Peak Performance:",  "Peak Perf.:",    ON_EVERY,   13, always,      peak_text},
 };
 // clang-format on
 
-static_assert(std::size(rows) == FIELD_KIND_COUNT);
+constexpr std::size_t ROW_COUNT = std::size(rows);
 
-constexpr bool rows_in_kind_order() {
-  for (std::size_t i = 0; i < std::size(rows); ++i)
-    if (static_cast<std::size_t>(rows[i].kind) != i) return false;
+constexpr bool kinds_counted() {
+  for (const report_line& row : rows)
+    if (row.kind < 0 || static_cast<std::size_t>(row.kind) >= FIELD_KIND_COUNT) return false;
+  return ROW_COUNT == FIELD_KIND_COUNT;
+}
+static_assert(kinds_counted(), "every kind has its row");
+
+constexpr bool one_row_per_kind() {
+  for (std::size_t i = 0; i < ROW_COUNT; ++i)
+    for (std::size_t j = i + 1; j < ROW_COUNT; ++j)
+      if (rows[i].kind == rows[j].kind) return false;
   return true;
 }
-static_assert(rows_in_kind_order(), "row i is the line of kind i");
+static_assert(one_row_per_kind(), "every kind names one row");
 
 // Each step names one row; a step past the table does not compile.
-constexpr std::array<const report_line*, FIELD_KIND_COUNT> order_by_step() {
-  std::array<const report_line*, FIELD_KIND_COUNT> order{};
+constexpr std::array<const report_line*, ROW_COUNT> order_by_step() {
+  std::array<const report_line*, ROW_COUNT> order{};
   for (const report_line& row : rows)
     order[row.text_step] = &row;
   return order;
 }
-constexpr std::array<const report_line*, FIELD_KIND_COUNT> text_order = order_by_step();
+constexpr std::array<const report_line*, ROW_COUNT> text_order = order_by_step();
 
 constexpr bool every_step_taken() {
   for (const report_line* row : text_order)
@@ -176,6 +157,16 @@ static_assert(every_step_taken(), "every row has a step of its own");
 
 std::span<const report_line> report_lines() {
   return rows;
+}
+
+bool stands_on(const report_line& line, const machine_facts& facts) {
+  return includes(line.on, facts.architecture);
+}
+
+const report_line& report_line_of(report_field_kind kind) {
+  for (const report_line& row : rows)
+    if (row.kind == kind) return row;
+  return rows[0];
 }
 
 std::span<const report_line* const> lines_in_text_order() {

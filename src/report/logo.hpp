@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "arch/x86/cpu_record.hpp"
 #include "cli/color_scheme.hpp"
 #include "cli/display_options.hpp"
+#include "machine/facts.hpp"
 
-// The vendor logos printed at the left of the report, and the choice of one for
-// the processor and the terminal's width.
+// The makers' logos printed at the left of the report, and the choice of one
+// for the maker's logo family and the terminal's width.
 namespace wafertop {
 
 struct logo_record {
@@ -37,7 +37,19 @@ enum logo_id : int32_t {
   LOGO_INTEL_NEW_LONG = 5,
   LOGO_ARM_SHORT = 6,
   LOGO_ARM_LONG = 7,
-  LOGO_EMPTY = 8,  // any other vendor; always the last entry
+  LOGO_APPLE_SHORT = 8,
+  LOGO_APPLE_LONG = 9,
+  LOGO_SAMSUNG_SHORT = 10,
+  LOGO_SAMSUNG_LONG = 11,
+  LOGO_MEDIATEK_SHORT = 12,
+  LOGO_MEDIATEK_LONG = 13,
+  LOGO_QUALCOMM_SHORT = 14,
+  LOGO_QUALCOMM_LONG = 15,
+  LOGO_NVIDIA_SHORT = 16,
+  LOGO_NVIDIA_LONG = 17,
+  LOGO_RISCV_SHORT = 18,
+  LOGO_RISCV_LONG = 19,
+  LOGO_EMPTY = 20,  // any other vendor; always the last entry
 };
 inline constexpr std::size_t LOGO_COUNT = LOGO_EMPTY + 1;
 
@@ -54,12 +66,12 @@ const logo_record& pick_logo_size(const logo_record& long_logo, const logo_recor
 
 // The newer Intel lettering when asked for, the older emblem when asked for,
 // otherwise the newer one for Rocket Lake and the Intel parts after it.
-bool use_new_intel_logo(const cpu_record& cpu, const logo_options& options);
+bool use_new_intel_logo(const machine_facts& facts, const logo_options& options);
 
 // A copy of the logo to print, for the styles to recolour: the long or the short
-// one of the vendor's family (Intel in the lettering the flag says, AMD, arm for
-// every AArch64 processor), the empty logo for any other vendor.
-logo_record choose_logo(cpu_vendor vendor, bool new_intel_logo, int32_t terminal_width,
+// one of the family (Intel in the lettering the flag says), the empty logo for
+// the empty family.
+logo_record choose_logo(logo_family family, bool new_intel_logo, int32_t terminal_width,
                         uint32_t text_width, const logo_options& options);
 
 }  // namespace wafertop

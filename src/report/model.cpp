@@ -1,185 +1,40 @@
 #include "report/model.hpp"
 
-#include <algorithm>
+#include <utility>
 
-#include "arch/x86/cpuid.hpp"
-#include "arch/x86/name_abbrev.hpp"
-#include "cli/diagnostics.hpp"
-#include "cli/output.hpp"
-#include "report/fields.hpp"
 #include "report/lines.hpp"
-#include "report/process.hpp"
 
 namespace wafertop {
 namespace {
 
-std::optional<int64_t> known_if(bool known, int64_t value) {
-  return known ? std::optional<int64_t>{value} : std::nullopt;
-}
-
-hypervisor_facts hypervisor_facts_of(const hypervisor_record& hv) {
-  hypervisor_facts facts{hv.present, std::nullopt};
-  if (hv.present && hv.name != nullptr) facts.name = hv.name;
-  return facts;
-}
-
-std::optional<std::string> uarch_facts_of(const uarch_record& uarch) {
-  return uarch.code != UA_UNKNOWN ? std::optional<std::string>{uarch.name} : std::nullopt;
-}
-
-// The first `count` names of the list, as a prefix of extensions: each one
-// is shown only with all those before it.
-extension_facts first_of(std::initializer_list<std::string_view> names, std::size_t count) {
-  extension_facts facts;
-  facts.names.assign(names.begin(), names.begin() + std::min(count, names.size()));
-  return facts;
-}
-
-// A processor with more than one core type: its cores and threads are those
-// of the types (a core belongs to the type of its first processor). SMT is
-// supported when a core can run two threads, and enabled when some core does.
-void add_core_types(core_facts& facts, const std::vector<core_type_record>& types) {
-  bool two_threads = false;
-  for (const core_type_record& t : types) {
-    facts.core_types.push_back(core_type_facts{t.type, t.cores, t.threads});
-    facts.cores += t.cores;
-    facts.threads += t.threads;
-    two_threads = two_threads || t.smt_supported > 1;
-  }
-  const uint64_t sockets = facts.sockets == 0 ? 1 : facts.sockets;
-  facts.cores_per_socket = facts.cores / sockets;
-  facts.threads_per_socket = facts.threads / sockets;
-  facts.smt_enabled = facts.threads > facts.cores;
-  facts.smt_supported = two_threads || facts.smt_enabled;
-}
-
 // Every text in its producer's step, then the lines that apply in report order.
-void add_fields(report_model& model, const cpu_record* cpu, bool full_cpu_name) {
-  const line_source source{model.facts, cpu, full_cpu_name};
-  std::array<std::optional<std::string>, FIELD_KIND_COUNT> texts;
+void add_fields(report_model& model, bool full_cpu_name) {
+  const line_source source{model.facts, full_cpu_name};
+  const std::span<const report_line> lines = report_lines();
+  std::vector<std::optional<std::string>> texts(lines.size());
   for (const report_line* line : lines_in_text_order())
-    texts[static_cast<std::size_t>(line->kind)] = line->text(source);
-  for (const report_line& line : report_lines()) {
-    std::optional<std::string>& text = texts[static_cast<std::size_t>(line.kind)];
-    if (line.shown(model.facts, text))
-      model.fields.push_back(report_field{line.kind, std::move(text)});
+    if (stands_on(*line, model.facts))
+      texts[static_cast<std::size_t>(line - lines.data())] = line->text(source);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const report_line& line = lines[i];
+    if (stands_on(line, model.facts) && line.shown(model.facts, texts[i]))
+      model.fields.push_back(report_field{line.kind, std::move(texts[i])});
   }
 }
 
 }  // namespace
 
-const std::vector<cache_size_count>& cache_sizes_shown(const cpu_record& cpu, std::size_t level) {
-  static const std::vector<cache_size_count> none;
-  const std::vector<cache_size_count>& sizes = cpu.cach.sizes[level];
-  return cpu.topology.core_types.size() > 1 && sizes.size() > 1 ? sizes : none;
-}
-
-report_model build_report_model(const cpu_record& cpu, const display_options& display) {
-  report_model model;
-  model.facts = report_facts_of(cpu);
-  add_fields(model, &cpu, display.full_cpu_name);
-  return model;
-}
-
-report_model build_report_model(report_facts facts, const display_options& display) {
+report_model build_report_model(machine_facts facts, const display_options& display) {
   report_model model;
   model.facts = std::move(facts);
-  add_fields(model, nullptr, display.full_cpu_name);
+  add_fields(model, display.full_cpu_name);
   return model;
-}
-
-std::string_view vendor_name(cpu_vendor vendor) {
-  switch (vendor) {
-    case VENDOR_INTEL:
-      return "Intel";
-    case VENDOR_AMD:
-      return "AMD";
-    case VENDOR_ARM:
-      return "ARM";
-    default:
-      return STRING_UNKNOWN;
-  }
 }
 
 const report_field* find_field(const report_model& model, report_field_kind kind) {
   for (const report_field& field : model.fields)
     if (field.kind == kind) return &field;
   return nullptr;
-}
-
-report_facts report_facts_of(const cpu_record& cpu) {
-  report_facts facts;
-  facts.vendor = cpu.vendor;
-  facts.signature = signature_facts_of(cpu.signature);
-  facts.name = name_facts_of(cpu);
-  facts.hypervisor = hypervisor_facts_of(cpu.hypervisor);
-  facts.uarch = uarch_facts_of(cpu.uarch);
-  facts.process_nm = known_if(cpu.uarch.process >= 1, cpu.uarch.process);
-  facts.max_frequency_mhz = known_if(cpu.frequency.max_mhz >= 0, cpu.frequency.max_mhz);
-  if (facts.max_frequency_mhz) facts.max_frequency_source = cpu.frequency.max_source;
-  facts.topology = core_facts_of(cpu.topology);
-  facts.avx = avx_facts_of(cpu.features);
-  facts.fma = fma_facts_of(cpu.features);
-  for (std::size_t i = 0; i < cache_record::LEVELS; ++i)
-    facts.caches[i] = cache_facts_of(cpu.cach.level(i), cache_sizes_shown(cpu, i));
-  facts.peak_flops = known_if(cpu.peak_flops != -1, cpu.peak_flops);
-  return facts;
-}
-
-signature_facts signature_facts_of(uint32_t eax) {
-  // CPUID.1:EAX: [3:0] stepping, [7:4] model, [11:8] family, [19:16] extended
-  // model, [27:20] extended family.
-  const uint32_t family = bits(eax, 11, 8);
-  const uint32_t model = bits(eax, 7, 4);
-  signature_facts facts{eax, family, model, bits(eax, 3, 0)};
-  if (family == 15) facts.family += bits(eax, 27, 20);
-  if (family == 6 || family == 15) facts.model += bits(eax, 19, 16) << 4;
-  return facts;
-}
-
-name_facts name_facts_of(const cpu_record& cpu) {
-  return name_facts{cpu.name, short_cpu_name(cpu.vendor, cpu.name).value_or(cpu.name)};
-}
-
-core_facts core_facts_of(const topology_record& topo) {
-  core_facts facts;
-  facts.sockets = topo.sockets;
-  if (topo.core_types.size() > 1) {
-    add_core_types(facts, topo.core_types);
-    return facts;
-  }
-  facts.cores_per_socket = topo.physical_cores;
-  facts.threads_per_socket = topo.logical_cores;
-  facts.cores = uint64_t{topo.physical_cores} * topo.sockets;
-  facts.threads = uint64_t{topo.logical_cores} * topo.sockets;
-  facts.smt_supported = topo.smt_supported > 1;
-  facts.smt_enabled = facts.smt_supported && topo.smt_available > 1;
-  return facts;
-}
-
-cache_facts cache_facts_of(const cache_level& level, const std::vector<cache_size_count>& sizes) {
-  cache_facts facts;
-  facts.present = level.exists || !sizes.empty();
-  // The size is a count of bytes, read without sign.
-  for (const cache_size_count& c : sizes)
-    facts.entries.push_back(cache_entry{static_cast<uint32_t>(c.size), c.count});
-  if (sizes.empty())
-    facts.entries.push_back(cache_entry{static_cast<uint32_t>(level.size), level.num_caches});
-  return facts;
-}
-
-// AVX, AVX2 and AVX512 as a prefix, then "AVX10.N" where the processor
-// enumerates AVX10 with a version N of at least 1.
-extension_facts avx_facts_of(const feature_flags& f) {
-  const std::size_t count = !f.avx ? 0 : !f.avx2 ? 1 : !f.avx512 ? 2 : 3;
-  extension_facts facts = first_of({"AVX", "AVX2", "AVX512"}, count);
-  if (f.avx10_version > 0) facts.names.push_back(format_text("AVX10.%u", f.avx10_version));
-  return facts;
-}
-
-extension_facts fma_facts_of(const feature_flags& f) {
-  const std::size_t count = !f.fma3 ? 0 : !f.fma4 ? 1 : 2;
-  return first_of({"FMA3", "FMA4"}, count);
 }
 
 }  // namespace wafertop

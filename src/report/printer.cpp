@@ -5,14 +5,8 @@
 
 namespace wafertop {
 
-report_surface open_report_surface(const cpu_record& cpu, const display_options& display) {
-  report_surface surface{get_terminal_size(), new_report_state(cpu.vendor, display.style)};
-  surface.state.new_intel_logo = use_new_intel_logo(cpu, display.logos);
-  return surface;
-}
-
-report_surface open_report_surface(cpu_vendor vendor, const display_options& display) {
-  return report_surface{get_terminal_size(), new_report_state(vendor, display.style)};
+report_surface open_report_surface(const display_options& display) {
+  return report_surface{get_terminal_size(), new_report_state(display.style)};
 }
 
 bool print_report(report_surface surface, const report_model& model,
@@ -24,8 +18,8 @@ bool print_report(report_surface surface, const report_model& model,
 
   const uint32_t text_width = longest_line(state, longest_label(state, long_labels));
 
-  state.logo =
-      choose_logo(state.vendor, state.new_intel_logo, terminal.width, text_width, display.logos);
+  state.logo = choose_logo(model.facts.logo, use_new_intel_logo(model.facts, display.logos),
+                           terminal.width, text_width, display.logos);
   state.reset = apply_style(state.logo, state.style, display.colors);
 
   print_report_layout(state, plan_layout(state, terminal.width));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "arch/x86/cpu_record.hpp"
 #include "cli/display_options.hpp"
 #include "report/layout.hpp"
 #include "report/model.hpp"
@@ -10,15 +9,13 @@ namespace wafertop {
 
 // What the report is drawn on, read before the model is built (so that a
 // warning on the terminal's size stands before the model's diagnostics): the
-// terminal's size, the resolved style (standard output switched to escape
-// processing) and which Intel logo the processor gets.
+// terminal's size and the resolved style (standard output switched to escape
+// processing).
 struct report_surface {
   terminal_size terminal;
   report_state state;
 };
-report_surface open_report_surface(const cpu_record& cpu, const display_options& display);
-// The same for a processor without the Intel logo choice (AArch64).
-report_surface open_report_surface(cpu_vendor vendor, const display_options& display);
+report_surface open_report_surface(const display_options& display);
 
 // The report beside the vendor's logo, fitted to the terminal, in the style and
 // colours the options ask for. False when the output state could not be set up.

@@ -5,10 +5,6 @@
 
 namespace wafertop {
 
-const std::string& get_uarch_name(const uarch_record& uarch) {
-  return uarch.name;
-}
-
 std::string get_str_technology(int32_t process) {
   if (process == -1) return STRING_UNKNOWN;
   // Processes above 100 nm are shown in micrometres.

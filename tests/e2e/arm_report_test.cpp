@@ -91,7 +91,15 @@ TEST(ArmReport, WhatTheMidrNames) {
     EXPECT_EQ(r.lines.at("Microarchitecture:"), c.uarch);
     EXPECT_EQ(r.lines.at("Name:"), c.name);
     EXPECT_EQ(r.lines.at("Technology:"), c.technology);
-    EXPECT_EQ(r.json["microarchitecture"].text, c.uarch);
+    // JSON says null where the part is unknown, as on x86, and so does its
+    // kind's type.
+    if (std::string_view(c.uarch) == "Unknown") {
+      EXPECT_TRUE(r.json["microarchitecture"].is_null());
+      EXPECT_TRUE(r.json["core_types"].items.at(0)["type"].is_null());
+    } else {
+      EXPECT_EQ(r.json["microarchitecture"].text, c.uarch);
+      EXPECT_EQ(r.json["core_types"].items.at(0)["type"].text, c.uarch);
+    }
     EXPECT_EQ(r.json["name"].text, c.name);
     EXPECT_EQ(r.json["vendor"].text, c.vendor);
     EXPECT_EQ(r.json["architecture"].text, "aarch64");

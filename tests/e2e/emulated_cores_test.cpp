@@ -71,7 +71,12 @@ TEST(EmulatedCores, EachModelReadsAsItsCore) {
     const process_result json = on_model(c.model, {"--json"});
     const json_value o = parse_json(json.out).value();
     EXPECT_EQ(o["architecture"].text, "aarch64");
-    EXPECT_EQ(o["microarchitecture"].text, c.uarch);
+    // A part the table lacks is null in JSON, as on x86.
+    if (std::string_view(c.uarch) == "Unknown") {
+      EXPECT_TRUE(o["microarchitecture"].is_null());
+    } else {
+      EXPECT_EQ(o["microarchitecture"].text, c.uarch);
+    }
     if (c.midr != nullptr) {
       EXPECT_EQ(o["core_types"].items.at(0)["midr"].text, c.midr);
     }

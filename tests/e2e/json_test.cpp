@@ -146,10 +146,8 @@ std::map<std::string, std::string> lines_from(const json_value& o) {
       {"l1i", "L1i Size:"}, {"l1d", "L1d Size:"}, {"l2", "L2 Size:"}, {"l3", "L3 Size:"}};
   for (const auto& [key, label] : levels)
     if (const json_value* entries = o["caches"].find(key)) lines[label] = cache_text(*entries);
-  // The first-level lines stand in every report; a level the processor has
-  // not (a Pentium 4's trace cache in place of an L1i) reads as no bytes.
-  for (const char* label : {"L1i Size:", "L1d Size:"})
-    lines.emplace(label, "0KB");
+  // A level the processor has not (a Pentium 4's trace cache in place of an
+  // L1i) has no line, as it has no member.
   lines["Peak Performance:"] = peak_text(o["peak_flops"]);
   return lines;
 }
@@ -207,7 +205,7 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
     // The report prints the name as the brand string holds it, the object
     // without the spaces AMD strings end in.
     std::map<std::string, std::string> lines = report_values(report.out);
-    EXPECT_GE(lines.size(), 11u);
+    EXPECT_GE(lines.size(), 10u);  // a Pentium 4 has no L1i line
     lines["Name:"] = without_trailing_spaces(lines["Name:"]);
     EXPECT_EQ(lines_from(o), lines);
     const process_result full = replay({dump, "--full-cpu-name"});

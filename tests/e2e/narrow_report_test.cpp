@@ -163,7 +163,7 @@ TEST(NarrowReport, NoLineWiderThanTheTerminalAndEveryValueWhole) {
         replay({dump}).status != 0)
       continue;
     const std::vector<std::string> values = whole_values(dump);
-    ASSERT_GE(values.size(), 11u) << dump;
+    ASSERT_GE(values.size(), 10u) << dump;  // a Pentium 4 has no L1i line
     for (const int columns : {1, 10, 20, 40, 59, 60, 61, 79, 80}) {
       for (const std::vector<std::string>& style : STYLES) {
         const process_result r = report(dump, columns, style);

@@ -2,6 +2,7 @@
 
 #include "platform/dump_reader.hpp"
 #include "platform/file_reading.hpp"
+#include "report/lines.hpp"
 
 #include <algorithm>
 #include <sstream>
@@ -32,27 +33,15 @@ std::string without_escapes(const std::string& text) {
 }
 
 std::map<std::string, std::string> report_values(const std::string& report) {
-  static const char* const labels[] = {"Name:",
-                                       "Hypervisor:",
-                                       "Microarchitecture:",
-                                       "Technology:",
-                                       "Max Frequency:",
-                                       "Sockets:",
-                                       "Cores:",
-                                       "Cores (Total):",
-                                       "SIMD:",
-                                       "AVX:",
-                                       "FMA:",
-                                       "L1i Size:",
-                                       "L1d Size:",
-                                       "L2 Size:",
-                                       "L3 Size:",
-                                       "Peak Performance:"};
+  // The long labels of every line of the table.
+  std::vector<std::string_view> labels;
+  for (const report_line& row : report_lines())
+    labels.push_back(row.long_label);
   std::map<std::string, std::string> values;
   for (const std::string& line : lines_of(report)) {
     std::size_t first = std::string::npos;
     std::string label;
-    for (const char* l : labels) {
+    for (const std::string_view l : labels) {
       const std::size_t at = line.find(l);
       if (at < first) {
         first = at;

@@ -9,6 +9,7 @@
 #include "arch/x86/peak.hpp"
 #include "arch/x86/probe_cpu.hpp"
 #include "arch/x86/uarch/uarch_properties.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "report/logo.hpp"
 #include "report/model.hpp"
 #include "support/fake_machine.hpp"
@@ -55,14 +56,15 @@ fake_machine one_core(const char* vendor, uint32_t signature, bool avx512) {
 
 std::map<report_field_kind, std::string> texts_of(const cpu_record& cpu) {
   std::map<report_field_kind, std::string> texts;
-  for (const report_field& f : build_report_model(cpu, display_options{}).fields)
+  for (const report_field& f : build_report_model(x86_facts_of(cpu), display_options{}).fields)
     texts[f.kind] = f.value.value_or("(none)");
   return texts;
 }
 
 // The long logo the report draws on a wide terminal without logo options.
 std::string_view logo_art_of(const cpu_record& cpu) {
-  return choose_logo(cpu.vendor, use_new_intel_logo(cpu, logo_options{}), 400, 40, logo_options{})
+  return choose_logo(x86_facts_of(cpu).logo, use_new_intel_logo(x86_facts_of(cpu), logo_options{}),
+                     400, 40, logo_options{})
       .art;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arch/x86/cpu_record.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "cli/output.hpp"
 #include "report/fields.hpp"
 #include "report/model.hpp"
@@ -13,11 +14,24 @@
 namespace wafertop {
 namespace {
 
+// The x86 facts of a processor of that vendor and topology.
+machine_facts facts_of(const topology_record& t, cpu_vendor vendor = VENDOR_INTEL) {
+  cpu_record cpu;
+  cpu.vendor = vendor;
+  cpu.topology = t;
+  return x86_facts_of(cpu);
+}
+
+std::string cores_text(const topology_record& t, cpu_vendor vendor, bool total) {
+  const machine_facts f = facts_of(t, vendor);
+  return get_str_cores(f.topology, f.core_kinds, total);
+}
+
 TEST(Fields, SocketsShowTheWholeCount) {
   for (const uint32_t n : {0u, 1u, 2u, 9u, 12u, 128u}) {
     topology_record t;
     t.sockets = n;
-    EXPECT_EQ(get_str_sockets(core_facts_of(t)), std::to_string(n));
+    EXPECT_EQ(get_str_sockets(facts_of(t).topology), std::to_string(n));
   }
 }
 
@@ -42,7 +56,7 @@ TEST(Fields, MaxFrequency) {
   for (const freq_case& c : cases) {
     cpu_record cpu;
     cpu.frequency.max_mhz = c.mhz;
-    EXPECT_EQ(get_str_max_frequency(report_facts_of(cpu).max_frequency_mhz), c.text) << c.mhz;
+    EXPECT_EQ(get_str_max_frequency(x86_facts_of(cpu).max_frequency_mhz), c.text) << c.mhz;
   }
 }
 
@@ -63,7 +77,7 @@ TEST(Fields, MaxFrequencyBySource) {
     cpu_record cpu;
     cpu.frequency.max_mhz = c.mhz;
     cpu.frequency.max_source = c.source;
-    const report_facts facts = report_facts_of(cpu);
+    const machine_facts facts = x86_facts_of(cpu);
     EXPECT_EQ(get_str_max_frequency(facts.max_frequency_mhz, facts.max_frequency_source), c.text)
         << c.mhz;
   }
@@ -90,7 +104,7 @@ TEST(Fields, PeakPerformanceUnits) {
   for (const peak_case& c : cases) {
     cpu_record cpu;
     cpu.peak_flops = c.flops;
-    EXPECT_EQ(get_str_peak_perf(report_facts_of(cpu).peak_flops), c.text) << c.flops;
+    EXPECT_EQ(get_str_peak_perf(x86_facts_of(cpu).peak_flops), c.text) << c.flops;
   }
 }
 
@@ -123,8 +137,8 @@ TEST(Fields, CoresBySmtAndVendor) {
     t.sockets = c.sockets;
     t.smt_supported = c.smt_supported;
     t.smt_available = c.smt_available;
-    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, false), c.per_socket);
-    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, true), c.total);
+    EXPECT_EQ(cores_text(t, c.vendor, false), c.per_socket);
+    EXPECT_EQ(cores_text(t, c.vendor, true), c.total);
   }
 }
 
@@ -182,8 +196,8 @@ TEST(Fields, CoresPerCoreType) {
     topology_record t;
     t.sockets = c.sockets;
     t.core_types = c.types;
-    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, false), c.per_socket);
-    EXPECT_EQ(get_str_cores(core_facts_of(t), c.vendor, true), c.total);
+    EXPECT_EQ(cores_text(t, c.vendor, false), c.per_socket);
+    EXPECT_EQ(cores_text(t, c.vendor, true), c.total);
   }
 }
 
@@ -200,8 +214,40 @@ TEST(Fields, CacheSizes) {
   EXPECT_EQ(sizes_text({{16384 * KB, 1}, {8192 * KB, 1}}), "16MB + 8MB (24MB Total)");
   EXPECT_EQ(sizes_text({{2048 * KB, 9}}), "2MB (18MB Total)");
   EXPECT_EQ(sizes_text({{24576 * KB, 1}}), "24MB");
-  // Totals beyond 32 bits, each size cut to nine characters as every size is.
-  EXPECT_EQ(sizes_text({{-1, 0xFFFFFFFF}, {1, 1}}), "4096MB + 0.0009766 (1.759e+13 Total)");
+  // Totals beyond 32 bits, in the unit that keeps the number below 10,000;
+  // each size cut to nine characters as every size is.
+  EXPECT_EQ(sizes_text({{-1, 0xFFFFFFFF}, {1024, 1}}), "4096MB + 1KB (16777216TB Total)");
+  // A size that is no cache's leaves the level out.
+  EXPECT_FALSE(cache_facts_of(cache_level{}, {{-1, 1}, {1, 1}}).present);
+}
+
+// Sizes and totals in 64 bits: the unit steps up from MB to GB and TB where
+// the number would reach 10,000, so no exponent is ever written, and every
+// smaller size keeps its text.
+TEST(Fields, LargeCachesStepUpTheirUnit) {
+  constexpr uint64_t MiB = uint64_t{1} << 20, GiB = MiB << 10, TiB = GiB << 10;
+  const struct {
+    uint64_t size;
+    uint32_t count;
+    const char* text;
+  } cases[] = {
+      {4 * GiB, 1, "4096MB"},
+      {4 * GiB, 10, "4096MB (40GB Total)"},
+      {5 * GiB, 1, "5120MB"},
+      {9999 * MiB, 1, "9999MB"},
+      {10000 * MiB, 1, "9.766GB"},
+      {24 * MiB, 4096, "24MB (96GB Total)"},
+      {TiB, 1, "1024GB"},
+      {TiB, 1000, "1024GB (1000TB Total)"},
+      {TiB, 0xFFFFF, "1024GB (1048575TB Total)"},      // past 10,000 TB: the whole number
+      {TiB, 0xFFFFFFFF, "1024GB (16777216TB Total)"},  // a total past 64 bits saturates
+  };
+  for (const auto& c : cases) {
+    cache_facts level;
+    level.present = true;
+    level.entries = {{c.size, c.count}};
+    EXPECT_EQ(get_str_cache_sizes(level), c.text) << c.size << " x " << c.count;
+  }
 }
 
 TEST(Fields, AvxAndFma) {
@@ -257,22 +303,25 @@ TEST(Fields, CacheSizesAndTotals) {
 }
 
 TEST(Fields, CacheLevelsPresentAndAbsent) {
-  cache_record cach;  // nothing found: L1 levels keep size 0, count 0
+  cache_record cach;  // nothing found: every level is left out, the first ones too
   auto l1i = [&cach] { return get_str_l1i_size(cache_facts_of(cach.L1i)); };
   auto l1d = [&cach] { return get_str_l1d_size(cache_facts_of(cach.L1d)); };
   auto l2 = [&cach] { return get_str_l2_size(cache_facts_of(cach.L2)); };
   auto l3 = [&cach] { return get_str_l3_size(cache_facts_of(cach.L3)); };
-  EXPECT_EQ(l1i(), "0KB");
-  EXPECT_EQ(l1d(), "0KB");
+  EXPECT_EQ(l1i(), std::nullopt);
+  EXPECT_EQ(l1d(), std::nullopt);
   EXPECT_EQ(l2(), std::nullopt);
   EXPECT_EQ(l3(), std::nullopt);
 
-  // A first level that was not found still shows the count the topology gave
-  // it; a missing L2 stays left out.
+  // A level that was not found is left out whatever count the topology gave
+  // it, and so is one whose size is no cache's (below 1 KiB, above 1 TiB).
   cach.L1i = {0, 8, false};
   cach.L2 = {0, 8, false};
-  EXPECT_EQ(l1i(), "0KB (0KB Total)");
+  EXPECT_EQ(l1i(), std::nullopt);
   EXPECT_EQ(l2(), std::nullopt);
+  cach.L1i = {512, 8, true};
+  EXPECT_EQ(l1i(), std::nullopt);
+  EXPECT_FALSE(cache_facts_of(cach.L1i).present);
 
   cach.L1d = {49152, 8, true};
   cach.L2 = {1310720, 8, true};

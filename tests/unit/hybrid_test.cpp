@@ -12,6 +12,7 @@
 #include "arch/x86/probe_cpu.hpp"
 #include "arch/x86/processor_set.hpp"
 #include "arch/x86/topology.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "report/model.hpp"
 #include "support/fake_machine.hpp"
 #include "support/probe_print.hpp"
@@ -333,7 +334,7 @@ TEST(HybridCount, CachesOfEachProcessorsOwnDescriptor) {
 // The report's texts of the lines about cores, caches and frequency.
 std::map<report_field_kind, std::string> texts_of(const cpu_record& cpu) {
   std::map<report_field_kind, std::string> texts;
-  for (const report_field& f : build_report_model(cpu, display_options{}).fields)
+  for (const report_field& f : build_report_model(x86_facts_of(cpu), display_options{}).fields)
     if (f.kind >= FIELD_MAX_FREQUENCY && f.kind != FIELD_AVX && f.kind != FIELD_FMA)
       texts[f.kind] = f.value.value_or("(none)");
   return texts;
@@ -408,8 +409,8 @@ TEST(HybridReport, FlagWithOneCoreTypeKeepsTheCommonTexts) {
   ASSERT_TRUE(with && without);
   EXPECT_EQ(texts_of(*with), texts_of(*without));
   EXPECT_EQ(texts_of(*with)[FIELD_CORES], "4 cores (8 threads)");
-  const report_model model = build_report_model(*with, {});
-  EXPECT_TRUE(model.facts.topology.core_types.empty());
+  const report_model model = build_report_model(x86_facts_of(*with), {});
+  EXPECT_EQ(model.facts.core_kinds.size(), 1u);
 }
 
 // AMD's compact cores: per-size L3 texts; the facts give one entry per kind
@@ -417,7 +418,7 @@ TEST(HybridReport, FlagWithOneCoreTypeKeepsTheCommonTexts) {
 TEST(HybridReport, AmdCoresAndCaches) {
   const std::optional<cpu_record> cpu = probe(amd_machine(1, 4, 8));
   ASSERT_TRUE(cpu.has_value());
-  const report_model model = build_report_model(*cpu, {});
+  const report_model model = build_report_model(x86_facts_of(*cpu), {});
   const std::map<report_field_kind, std::string> texts = texts_of(*cpu);
   EXPECT_EQ(texts.at(FIELD_CORES), "12 cores (4P + 8E, 24 threads)");
   EXPECT_EQ(texts.at(FIELD_L3), "16MB + 8MB (24MB Total)");
@@ -425,10 +426,11 @@ TEST(HybridReport, AmdCoresAndCaches) {
   EXPECT_EQ(texts.at(FIELD_MAX_FREQUENCY), "Unknown");
   EXPECT_EQ(texts.at(FIELD_PEAK), "Unknown");
   const core_facts* cores = &model.facts.topology;
-  ASSERT_EQ(cores->core_types.size(), 2u);
-  EXPECT_EQ(cores->core_types[0].type, CORE_PERFORMANCE);
-  EXPECT_EQ(cores->core_types[1].type, CORE_EFFICIENCY);
-  EXPECT_EQ(cores->core_types[1].threads, 16u);
+  const std::vector<core_kind>& kinds = model.facts.core_kinds;
+  ASSERT_EQ(kinds.size(), 2u);
+  EXPECT_EQ(kinds[0].type, "P");
+  EXPECT_EQ(kinds[1].type, "E");
+  EXPECT_EQ(kinds[1].threads, 16u);
   EXPECT_EQ(cores->cores, 12u);
   EXPECT_EQ(cores->threads, 24u);
   const cache_facts* l3 = &model.facts.caches[3];

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "support/json.hpp"
 
 namespace wafertop {
@@ -80,7 +82,7 @@ cpu_record amd_cpu() {
 }
 
 report_model model_of(const cpu_record& cpu) {
-  return build_report_model(cpu, display_options{});
+  return build_report_model(x86_facts_of(cpu), display_options{});
 }
 
 // The object, member by member, in the documented order.
@@ -136,11 +138,11 @@ TEST(RenderJson, UnknownsAbsentLevelsCoreTypesAndSeveralSizes) {
   cpu.peak_flops = -1;
   cpu.cach.L3 = {};
   cpu.hypervisor = {true, "KVM", 0};
+  cpu.topology.core_types = {{CORE_PERFORMANCE, 8, 16},
+                             {CORE_EFFICIENCY, 8, 8},
+                             {CORE_LOW_POWER, 2, 2},
+                             {CORE_UNKNOWN, 1, 1}};
   report_model model = model_of(cpu);
-  model.facts.topology.core_types = {{CORE_PERFORMANCE, 8, 16},
-                                     {CORE_EFFICIENCY, 8, 8},
-                                     {CORE_LOW_POWER, 2, 2},
-                                     {CORE_UNKNOWN, 1, 1}};
   model.facts.caches[2].entries = {{1310720, 8}, {2097152, 2}};
   const std::optional<json_value> v = parse_json(render_json(model));
   ASSERT_TRUE(v.has_value());

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "report/logo.hpp"
 
 namespace wafertop {
@@ -27,6 +32,23 @@ constexpr const char* BLACK_BG = "\x1b[48;2;000;000;000m";
 constexpr const char* BLACK_FG = "\x1b[1m\x1b[38;2;000;000;000m";
 constexpr const char* LABEL_FG = "\x1b[1m\x1b[38;2;240;240;240m";
 
+// The makers' art colours in the same two forms; their labels and values keep
+// the arm scheme's colours.
+constexpr const char* APPLE_BG = "\x1b[48;2;166;166;166m";
+constexpr const char* APPLE_FG = "\x1b[1m\x1b[38;2;166;166;166m";
+constexpr const char* SAMSUNG_BG = "\x1b[48;2;020;040;160m";
+constexpr const char* SAMSUNG_FG = "\x1b[1m\x1b[38;2;020;040;160m";
+constexpr const char* MEDIATEK_BG = "\x1b[48;2;236;170;000m";
+constexpr const char* MEDIATEK_FG = "\x1b[1m\x1b[38;2;236;170;000m";
+constexpr const char* QUALCOMM_BG = "\x1b[48;2;050;083;220m";
+constexpr const char* QUALCOMM_FG = "\x1b[1m\x1b[38;2;050;083;220m";
+constexpr const char* NVIDIA_BG = "\x1b[48;2;118;185;000m";
+constexpr const char* NVIDIA_FG = "\x1b[1m\x1b[38;2;118;185;000m";
+constexpr const char* RISCV_BLUE_BG = "\x1b[48;2;040;050;120m";
+constexpr const char* RISCV_BLUE_FG = "\x1b[1m\x1b[38;2;040;050;120m";
+constexpr const char* RISCV_GOLD_BG = "\x1b[48;2;253;181;021m";
+constexpr const char* RISCV_GOLD_FG = "\x1b[1m\x1b[38;2;253;181;021m";
+
 // One case per logo_id, in the order of the enumeration.
 // clang-format off
 constexpr catalogue_case catalogue_cases[] = {
@@ -38,6 +60,18 @@ constexpr catalogue_case catalogue_cases[] = {
     {LOGO_INTEL_NEW_LONG,  "intel_new_logo_long",  57, 14, true,  {"\x1b[46;1m", "\x1b[47;1m", "\x1b[44;1m"}, {"\x1b[36;1m", "\x1b[37;1m"}},
     {LOGO_ARM_SHORT,       "arm_logo_short",       39, 10, false, {ARM_FG, ARM_FG, BLACK_FG},               {LABEL_FG, ARM_FG}},
     {LOGO_ARM_LONG,        "arm_logo_long",        58, 14, true,  {ARM_BG, ARM_BG, BLACK_BG},               {LABEL_FG, ARM_FG}},
+    {LOGO_APPLE_SHORT,     "apple_logo_short",     26, 11, false, {APPLE_FG, APPLE_FG, BLACK_FG},           {LABEL_FG, ARM_FG}},
+    {LOGO_APPLE_LONG,      "apple_logo_long",      31, 15, true,  {APPLE_BG, APPLE_BG, BLACK_BG},           {LABEL_FG, ARM_FG}},
+    {LOGO_SAMSUNG_SHORT,   "samsung_logo_short",   38,  9, false, {SAMSUNG_FG, SAMSUNG_FG, BLACK_FG},       {LABEL_FG, ARM_FG}},
+    {LOGO_SAMSUNG_LONG,    "samsung_logo_long",    58, 13, true,  {SAMSUNG_BG, SAMSUNG_BG, BLACK_BG},       {LABEL_FG, ARM_FG}},
+    {LOGO_MEDIATEK_SHORT,  "mediatek_logo_short",  38,  9, false, {MEDIATEK_FG, MEDIATEK_FG, BLACK_FG},     {LABEL_FG, ARM_FG}},
+    {LOGO_MEDIATEK_LONG,   "mediatek_logo_long",   58, 13, true,  {MEDIATEK_BG, MEDIATEK_BG, BLACK_BG},     {LABEL_FG, ARM_FG}},
+    {LOGO_QUALCOMM_SHORT,  "qualcomm_logo_short",  39, 10, false, {QUALCOMM_FG, QUALCOMM_FG, BLACK_FG},     {LABEL_FG, ARM_FG}},
+    {LOGO_QUALCOMM_LONG,   "qualcomm_logo_long",   58, 13, true,  {QUALCOMM_BG, QUALCOMM_BG, BLACK_BG},     {LABEL_FG, ARM_FG}},
+    {LOGO_NVIDIA_SHORT,    "nvidia_logo_short",    38, 10, false, {NVIDIA_FG, NVIDIA_FG, BLACK_FG},         {LABEL_FG, ARM_FG}},
+    {LOGO_NVIDIA_LONG,     "nvidia_logo_long",     56, 14, true,  {NVIDIA_BG, NVIDIA_BG, BLACK_BG},         {LABEL_FG, ARM_FG}},
+    {LOGO_RISCV_SHORT,     "riscv_logo_short",     36, 10, false, {RISCV_BLUE_FG, RISCV_GOLD_FG, BLACK_FG}, {LABEL_FG, ARM_FG}},
+    {LOGO_RISCV_LONG,      "riscv_logo_long",      54, 14, true,  {RISCV_BLUE_BG, RISCV_GOLD_BG, BLACK_BG}, {LABEL_FG, ARM_FG}},
     {LOGO_EMPTY,           "empty_logo",            0,  0, false, {"", "", ""},                              {"", ""}},
 };
 // clang-format on
@@ -146,8 +180,11 @@ TEST(LogoCatalogue, RowsOpenWithTheirMarkups) {
   for (std::size_t r = 9; r < 15; ++r)
     EXPECT_EQ(amd_short[r], "$C1") << "row " << r + 1;
 
-  for (logo_id id : {LOGO_AMD_LONG, LOGO_INTEL_OLD_SHORT, LOGO_INTEL_OLD_LONG, LOGO_INTEL_NEW_SHORT,
-                     LOGO_ARM_SHORT, LOGO_ARM_LONG})
+  for (logo_id id :
+       {LOGO_AMD_LONG, LOGO_INTEL_OLD_SHORT, LOGO_INTEL_OLD_LONG, LOGO_INTEL_NEW_SHORT,
+        LOGO_ARM_SHORT, LOGO_ARM_LONG, LOGO_APPLE_SHORT, LOGO_APPLE_LONG, LOGO_SAMSUNG_SHORT,
+        LOGO_SAMSUNG_LONG, LOGO_MEDIATEK_SHORT, LOGO_MEDIATEK_LONG, LOGO_QUALCOMM_SHORT,
+        LOGO_QUALCOMM_LONG, LOGO_NVIDIA_SHORT, LOGO_NVIDIA_LONG, LOGO_RISCV_SHORT, LOGO_RISCV_LONG})
     for (const std::string& first : first_markups(id))
       EXPECT_EQ(first, "$C1") << id;
 
@@ -205,31 +242,154 @@ TEST(LogoCatalogue, NewerIntelLongIsARectangleWithOneBlankColumnEachSide) {
   EXPECT_GT(cells_3, 0u);
 }
 
-// The arm logos take their colours from the scheme that --color arm names and
-// draw in colour 1 alone (colour 3 is black); every other entry has fixed colours.
-TEST(LogoCatalogue, ArmLogosDrawInColourOneOfTheArmScheme) {
+// The logos of the ARM makers and RISC-V, each a long and a short one, beside
+// the arm lettering they stand in for.
+struct family_case {
+  logo_family family;
+  const char* name;
+  logo_id long_logo;
+  logo_id short_logo;
+};
+
+// clang-format off
+constexpr family_case arm_lettering{logo_family::arm, "arm", LOGO_ARM_LONG, LOGO_ARM_SHORT};
+constexpr family_case maker_families[] = {
+    {logo_family::apple,    "apple",    LOGO_APPLE_LONG,    LOGO_APPLE_SHORT},
+    {logo_family::samsung,  "samsung",  LOGO_SAMSUNG_LONG,  LOGO_SAMSUNG_SHORT},
+    {logo_family::mediatek, "mediatek", LOGO_MEDIATEK_LONG, LOGO_MEDIATEK_SHORT},
+    {logo_family::qualcomm, "qualcomm", LOGO_QUALCOMM_LONG, LOGO_QUALCOMM_SHORT},
+    {logo_family::nvidia,   "nvidia",   LOGO_NVIDIA_LONG,   LOGO_NVIDIA_SHORT},
+    {logo_family::riscv,    "riscv",    LOGO_RISCV_LONG,    LOGO_RISCV_SHORT},
+};
+// clang-format on
+
+// The arm lettering and the makers' logos take their colours from the arm scheme,
+// the makers' art colours put in place of its first three; every other entry
+// has fixed colours.
+TEST(LogoCatalogue, ArmAndMakerLogosHaveTheirOwnSchemes) {
   color_scheme arm;
   ASSERT_TRUE(parse_color_scheme("arm", arm));
+  std::vector<logo_id> own = {LOGO_ARM_LONG, LOGO_ARM_SHORT};
+  for (const family_case& f : maker_families) {
+    own.push_back(f.long_logo);
+    own.push_back(f.short_logo);
+  }
   for (const catalogue_case& c : catalogue_cases) {
     SCOPED_TRACE(c.name);
     const logo_record& logo = catalogue_logo(c.id);
-    if (c.id != LOGO_ARM_SHORT && c.id != LOGO_ARM_LONG) {
+    if (std::find(own.begin(), own.end(), c.id) == own.end()) {
       EXPECT_FALSE(logo.own_scheme.has_value());
       continue;
     }
     ASSERT_TRUE(logo.own_scheme.has_value());
-    EXPECT_EQ(*logo.own_scheme, arm);
+    EXPECT_EQ((*logo.own_scheme)[3], arm[3]);
+    EXPECT_EQ((*logo.own_scheme)[4], arm[4]);
+    EXPECT_EQ((*logo.own_scheme)[2], (rgb_color{0, 0, 0}));
+  }
+  const logo_record& arm_long = catalogue_logo(LOGO_ARM_LONG);
+  EXPECT_EQ(*arm_long.own_scheme, arm);
+  EXPECT_EQ((*catalogue_logo(LOGO_NVIDIA_SHORT).own_scheme)[0], (rgb_color{118, 185, 0}));
+  EXPECT_EQ((*catalogue_logo(LOGO_RISCV_LONG).own_scheme)[1], (rgb_color{253, 181, 21}));
+}
+
+// The arm lettering and the one-colour makers draw in colour 1 alone; RISC-V
+// draws "RISC-" in colour 1 and the V in colour 2, the markup in front of the V
+// in every row that has it.
+TEST(LogoCatalogue, MakerLogosDrawInTheirColours) {
+  std::vector<logo_id> one_colour = {LOGO_ARM_LONG, LOGO_ARM_SHORT};
+  for (const family_case& f : maker_families) {
+    if (f.family == logo_family::riscv) continue;
+    one_colour.push_back(f.long_logo);
+    one_colour.push_back(f.short_logo);
+  }
+  for (logo_id id : one_colour)
+    for (const art_row& row : split_rows(catalogue_logo(id))) {
+      EXPECT_EQ(row.markups, std::vector<std::string>{"$C1"}) << id << ": " << row.text;
+      EXPECT_EQ(row.text.find_first_of("@%"), std::string::npos) << id << ": " << row.text;
+    }
+  for (logo_id id : {LOGO_RISCV_LONG, LOGO_RISCV_SHORT}) {
+    const logo_record& logo = catalogue_logo(id);
+    std::size_t gold_rows = 0;
+    std::optional<int32_t> v_column;
     for (const art_row& row : split_rows(logo)) {
-      EXPECT_EQ(row.markups, std::vector<std::string>{"$C1"}) << row.text;
-      EXPECT_EQ(row.text.find_first_of("@%"), std::string::npos) << row.text;
+      SCOPED_TRACE(row.text);
+      ASSERT_FALSE(row.markups.empty());
+      EXPECT_EQ(row.markups[0], "$C1");
+      if (row.markups.size() == 1) {
+        EXPECT_EQ(row.text.find_first_not_of(' '), std::string::npos) << "ink without its colour";
+        continue;
+      }
+      ASSERT_EQ(row.markups.size(), 2u);
+      EXPECT_EQ(row.markups[1], "$C2");
+      if (!v_column) v_column = row.markup_columns[1];
+      EXPECT_EQ(row.markup_columns[1], *v_column) << "the V starts in one column";
+      const auto v = static_cast<std::size_t>(row.markup_columns[1]);
+      // The blocks: blue cells before the V, gold cells in it.
+      if (logo.draw_as_blocks) {
+        EXPECT_EQ(row.text.substr(0, v).find('@'), std::string::npos);
+        EXPECT_EQ(row.text.substr(v).find('#'), std::string::npos);
+      }
+      EXPECT_NE(row.text.substr(v).find_first_not_of(' '), std::string::npos);
+      ++gold_rows;
+    }
+    EXPECT_GE(gold_rows, 6u) << id;
+  }
+}
+
+std::vector<std::string> visible_rows(logo_id id) {
+  std::vector<std::string> rows;
+  for (const art_row& row : split_rows(catalogue_logo(id)))
+    rows.push_back(row.text);
+  return rows;
+}
+
+// Each maker's short logo is drawn in characters and its long one in blocks,
+// no wider than the arm lettering's sizes and about as tall.
+TEST(LogoCatalogue, MakerLogosKeepWithinTheArmSizes) {
+  const logo_record& arm_long = catalogue_logo(arm_lettering.long_logo);
+  const logo_record& arm_short = catalogue_logo(arm_lettering.short_logo);
+  ASSERT_EQ(arm_long.width, 58);
+  ASSERT_EQ(arm_short.width, 39);
+  for (const family_case& f : maker_families) {
+    SCOPED_TRACE(f.name);
+    const logo_record& long_logo = catalogue_logo(f.long_logo);
+    const logo_record& short_logo = catalogue_logo(f.short_logo);
+    EXPECT_TRUE(long_logo.draw_as_blocks);
+    EXPECT_FALSE(short_logo.draw_as_blocks);
+    EXPECT_LE(long_logo.width, arm_long.width);
+    EXPECT_LE(short_logo.width, arm_short.width);
+    EXPECT_LE(std::abs(long_logo.height - arm_long.height), 2);
+    EXPECT_LE(std::abs(short_logo.height - arm_short.height), 2);
+    for (logo_id id : {f.long_logo, f.short_logo}) {
+      const logo_record& logo = catalogue_logo(id);
+      for (const std::string& row : visible_rows(id))
+        EXPECT_EQ(row.size(), static_cast<std::size_t>(logo.width)) << row;
+      // Ink on most rows, not a blank picture of the right size.
+      std::size_t inked = 0;
+      for (const std::string& row : visible_rows(id))
+        inked += row.find_first_not_of(' ') != std::string::npos;
+      EXPECT_GE(inked, 5u) << id;
     }
   }
+}
+
+// No two makers' logos of a size look alike, and none looks like the arm
+// lettering it replaces: the pictures differ, markups aside.
+TEST(LogoCatalogue, MakerLogosDifferFromEachOtherAndFromTheArmLettering) {
+  std::vector<family_case> families(std::begin(maker_families), std::end(maker_families));
+  families.push_back(arm_lettering);
+  for (std::size_t a = 0; a < families.size(); ++a)
+    for (std::size_t b = a + 1; b < families.size(); ++b) {
+      SCOPED_TRACE(std::string(families[a].name) + " and " + families[b].name);
+      EXPECT_NE(visible_rows(families[a].long_logo), visible_rows(families[b].long_logo));
+      EXPECT_NE(visible_rows(families[a].short_logo), visible_rows(families[b].short_logo));
+    }
 }
 
 // The long and short logos of each family, and which the width picks.
 struct choice_case {
   const char* what;
-  cpu_vendor vendor;
+  logo_family key;
   bool new_intel;
   int32_t terminal_width;
   logo_options options;
@@ -241,28 +401,27 @@ constexpr uint32_t TEXT = 50;
 TEST(ChooseLogo, FamilyWidthAndOptions) {
   // clang-format off
   const choice_case cases[] = {
-      {"intel, exactly wide enough",     VENDOR_INTEL, false, 62 + 50,     {},                        LOGO_INTEL_OLD_LONG},
-      {"intel, one column less",         VENDOR_INTEL, false, 62 + 50 - 1, {},                        LOGO_INTEL_OLD_SHORT},
-      {"new intel, exactly",             VENDOR_INTEL, true,  57 + 50,     {},                        LOGO_INTEL_NEW_LONG},
-      {"new intel, one less",            VENDOR_INTEL, true,  57 + 50 - 1, {},                        LOGO_INTEL_NEW_SHORT},
-      {"amd, exactly",                   VENDOR_AMD,   false, 62 + 50,     {},                        LOGO_AMD_LONG},
-      {"amd, one less",                  VENDOR_AMD,   false, 62 + 50 - 1, {},                        LOGO_AMD_SHORT},
-      {"--logo-long on a narrow one",    VENDOR_INTEL, false, 10,          {true, false, false, false}, LOGO_INTEL_OLD_LONG},
-      {"--logo-short on a wide one",     VENDOR_AMD,   false, 1024,        {false, true, false, false}, LOGO_AMD_SHORT},
-      {"amd ignores --logo-intel-new",   VENDOR_AMD,   true,  1024,        {false, false, true, false}, LOGO_AMD_LONG},
-      {"unknown size: 1024 columns",     VENDOR_INTEL, false, 1024,        {},                        LOGO_INTEL_OLD_LONG},
-      {"negative width",                 VENDOR_INTEL, false, -5,          {},                        LOGO_INTEL_OLD_SHORT},
-      {"arm, exactly",                   VENDOR_ARM,   false, 58 + 50,     {},                        LOGO_ARM_LONG},
-      {"arm, one less",                  VENDOR_ARM,   false, 58 + 50 - 1, {},                        LOGO_ARM_SHORT},
-      {"arm, --logo-long on a narrow one", VENDOR_ARM, false, 10,          {true, false, false, false}, LOGO_ARM_LONG},
-      {"arm, --logo-short on a wide one", VENDOR_ARM,  false, 1024,        {false, true, false, false}, LOGO_ARM_SHORT},
-      {"arm ignores --logo-intel-old",   VENDOR_ARM,   true,  1024,        {false, false, false, true}, LOGO_ARM_LONG},
-      {"another vendor",                 VENDOR_INVALID, false, 1024,      {true, false, false, false}, LOGO_EMPTY},
+      {"intel, exactly wide enough",     logo_family::intel, false, 62 + 50,     {},                        LOGO_INTEL_OLD_LONG},
+      {"intel, one column less",         logo_family::intel, false, 62 + 50 - 1, {},                        LOGO_INTEL_OLD_SHORT},
+      {"new intel, exactly",             logo_family::intel, true,  57 + 50,     {},                        LOGO_INTEL_NEW_LONG},
+      {"new intel, one less",            logo_family::intel, true,  57 + 50 - 1, {},                        LOGO_INTEL_NEW_SHORT},
+      {"amd, exactly",                   logo_family::amd, false, 62 + 50,     {},                        LOGO_AMD_LONG},
+      {"amd, one less",                  logo_family::amd, false, 62 + 50 - 1, {},                        LOGO_AMD_SHORT},
+      {"--logo-long on a narrow one",    logo_family::intel, false, 10,          {true, false, false, false}, LOGO_INTEL_OLD_LONG},
+      {"--logo-short on a wide one",     logo_family::amd, false, 1024,        {false, true, false, false}, LOGO_AMD_SHORT},
+      {"amd ignores --logo-intel-new",   logo_family::amd, true,  1024,        {false, false, true, false}, LOGO_AMD_LONG},
+      {"unknown size: 1024 columns",     logo_family::intel, false, 1024,        {},                        LOGO_INTEL_OLD_LONG},
+      {"negative width",                 logo_family::intel, false, -5,          {},                        LOGO_INTEL_OLD_SHORT},
+      {"arm, exactly",                   logo_family::arm, false, 58 + 50,     {},                        LOGO_ARM_LONG},
+      {"arm, one less",                  logo_family::arm, false, 58 + 50 - 1, {},                        LOGO_ARM_SHORT},
+      {"arm, --logo-long on a narrow one", logo_family::arm, false, 10,          {true, false, false, false}, LOGO_ARM_LONG},
+      {"arm, --logo-short on a wide one", logo_family::arm,false, 1024,        {false, true, false, false}, LOGO_ARM_SHORT},
+      {"arm ignores --logo-intel-old",   logo_family::arm, true,  1024,        {false, false, false, true}, LOGO_ARM_LONG},
+      {"another vendor",                 logo_family::empty, false, 1024,      {true, false, false, false}, LOGO_EMPTY},
   };
   // clang-format on
   for (const choice_case& c : cases) {
-    const logo_record chosen =
-        choose_logo(c.vendor, c.new_intel, c.terminal_width, TEXT, c.options);
+    const logo_record chosen = choose_logo(c.key, c.new_intel, c.terminal_width, TEXT, c.options);
     const logo_record& expected = catalogue_logo(c.expected);
     EXPECT_EQ(chosen.art, expected.art) << c.what;
     EXPECT_EQ(chosen.width, expected.width) << c.what;
@@ -273,6 +432,49 @@ TEST(ChooseLogo, FamilyWidthAndOptions) {
   }
 }
 
+void expect_logo(const logo_record& chosen, logo_id id, const std::string& what) {
+  const logo_record& expected = catalogue_logo(id);
+  EXPECT_EQ(chosen.art, expected.art) << what;
+  EXPECT_EQ(chosen.width, expected.width) << what;
+  EXPECT_EQ(chosen.art_colors, expected.art_colors) << what;
+  EXPECT_EQ(chosen.own_scheme, expected.own_scheme) << what;
+}
+
+// Every maker's family by the same width rules and options as the vendors':
+// the long logo when it fits beside the text or is asked for, the short one
+// otherwise; the Intel lettering flag changes nothing for them.
+TEST(ChooseLogo, MakerFamiliesByWidthAndOptions) {
+  const logo_options none{};
+  const logo_options want_long{true, false, false, false};
+  const logo_options want_short{false, true, false, false};
+  for (const family_case& f : maker_families) {
+    const int32_t fits = catalogue_logo(f.long_logo).width + static_cast<int32_t>(TEXT);
+    const std::string name = f.name;
+    expect_logo(choose_logo(f.family, false, fits, TEXT, none), f.long_logo, name + ", exactly");
+    expect_logo(choose_logo(f.family, false, fits - 1, TEXT, none), f.short_logo, name + ", less");
+    expect_logo(choose_logo(f.family, true, fits - 1, TEXT, none), f.short_logo, name + ", new");
+    expect_logo(choose_logo(f.family, false, 10, TEXT, want_long), f.long_logo, name + ", --long");
+    expect_logo(choose_logo(f.family, false, 1024, TEXT, want_short), f.short_logo,
+                name + ", --short");
+  }
+}
+
+// The families choose as the vendors' logos always have; a value of no family
+// draws nothing.
+TEST(ChooseLogo, VendorFamiliesAndTheEmptyOne) {
+  const logo_options none{};
+  const logo_options want_long{true, false, false, false};
+  expect_logo(choose_logo(logo_family::intel, true, 1024, TEXT, none), LOGO_INTEL_NEW_LONG,
+              "intel, new");
+  expect_logo(choose_logo(logo_family::intel, false, 62 + 50 - 1, TEXT, none), LOGO_INTEL_OLD_SHORT,
+              "intel, old, narrow");
+  expect_logo(choose_logo(logo_family::arm, false, 58 + 50 - 1, TEXT, none), LOGO_ARM_SHORT,
+              "arm, narrow");
+  expect_logo(choose_logo(logo_family::empty, false, 1024, TEXT, want_long), LOGO_EMPTY, "empty");
+  expect_logo(choose_logo(static_cast<logo_family>(200), true, 1024, TEXT, want_long), LOGO_EMPTY,
+              "no family");
+}
+
 TEST(ChooseLogo, FitsComparesWithoutOverflow) {
   const logo_record& logo = catalogue_logo(LOGO_AMD_LONG);
   EXPECT_TRUE(logo_fits(62, logo, 0));
@@ -281,11 +483,11 @@ TEST(ChooseLogo, FitsComparesWithoutOverflow) {
   EXPECT_FALSE(logo_fits(INT32_MIN, logo, 0));
 }
 
-cpu_record intel_with(uarch_code code) {
+machine_facts intel_with(uarch_code code) {
   cpu_record cpu;
   cpu.vendor = VENDOR_INTEL;
   cpu.uarch.code = code;
-  return cpu;
+  return x86_facts_of(cpu);
 }
 
 TEST(ChooseLogo, NewerIntelLogoForRocketLakeOrWhenAskedFor) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "support/stream_capture.hpp"
 #include "support/streams.hpp"
 
@@ -41,7 +43,7 @@ std::vector<report_field_kind> kinds_of(const report_model& model) {
 report_model build(const cpu_record& cpu, bool full_name = false) {
   display_options display;
   display.full_cpu_name = full_name;
-  return build_report_model(cpu, display);
+  return build_report_model(x86_facts_of(cpu), display);
 }
 
 TEST(ReportModel, TwoSocketsCarryTheWholeTopologyOnEachLine) {
@@ -57,7 +59,7 @@ TEST(ReportModel, TwoSocketsCarryTheWholeTopologyOnEachLine) {
   EXPECT_EQ(cores.cores, 56u);
   EXPECT_EQ(cores.threads, 112u);
   EXPECT_TRUE(cores.smt_supported && cores.smt_enabled);
-  EXPECT_TRUE(cores.core_types.empty());
+  EXPECT_EQ(model.facts.core_kinds.size(), 1u);
   EXPECT_EQ(find_field(model, FIELD_CORES)->value, "28 cores (56 threads)");
   EXPECT_EQ(find_field(model, FIELD_SOCKETS)->value, "2");
   EXPECT_EQ(find_field(model, FIELD_CORES_TOTAL)->value, "56 cores (112 threads)");
@@ -140,8 +142,8 @@ TEST(ReportModel, DiagnosticsKeepTheirOrder) {
   ASSERT_NE(process, std::string::npos) << err;
   ASSERT_NE(name, std::string::npos) << err;
   EXPECT_LT(process, name);
-  EXPECT_EQ(model.facts.process_nm, std::nullopt);
-  EXPECT_EQ(model.facts.name.short_name, cpu.name);
+  EXPECT_EQ(model.facts.name.short_name, std::nullopt);
+  EXPECT_EQ(find_field(model, FIELD_NAME)->value, cpu.name);
 }
 
 // The full name changes the text only: both names are facts, and the name

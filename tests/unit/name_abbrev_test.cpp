@@ -7,6 +7,7 @@
 #include "arch/x86/cpu_record.hpp"
 #include "arch/x86/name_abbrev.hpp"
 #include "cli/diagnostics.hpp"
+#include "machine/name_text.hpp"
 #include "support/stream_capture.hpp"
 
 namespace wafertop {

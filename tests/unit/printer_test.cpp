@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "arch/x86/cpu_record.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "report/layout.hpp"
 #include "report/printer.hpp"
+#include "report/style.hpp"
 #include "support/fake_machine.hpp"
 #include "support/stream_capture.hpp"
 #include "support/streams.hpp"
@@ -47,9 +50,13 @@ display_options options(art_style style, std::optional<color_scheme> colors) {
 }
 
 // The report as a run prints it: the surface, then the model, then the lines.
+bool print_report(const machine_facts& facts, const display_options& display) {
+  report_surface surface = open_report_surface(display);
+  return print_report(std::move(surface), build_report_model(facts, display), display);
+}
+
 bool print_report(const cpu_record& cpu, const display_options& display) {
-  report_surface surface = open_report_surface(cpu, display);
-  return print_report(std::move(surface), build_report_model(cpu, display), display);
+  return print_report(x86_facts_of(cpu), display);
 }
 
 struct report {
@@ -59,13 +66,19 @@ struct report {
 
 // The report in the legacy style (no escapes) on a terminal of the given width,
 // or of unknown size.
-report print(cpu_record cpu, std::optional<int32_t> columns, art_style style = STYLE_LEGACY) {
+report print(const machine_facts& facts, std::optional<int32_t> columns,
+             art_style style = STYLE_LEGACY) {
   fake_machine m;
   if (columns) m.options().terminal = terminal_size{*columns, 40};
   m.install();
   stream_capture cap;
-  EXPECT_TRUE(print_report(cpu, options(style, std::nullopt)));
+  EXPECT_TRUE(print_report(facts, options(style, std::nullopt)));
   return {lines_of(cap.out()), cap.err()};
+}
+
+report print(const cpu_record& cpu, std::optional<int32_t> columns,
+             art_style style = STYLE_LEGACY) {
+  return print(x86_facts_of(cpu), columns, style);
 }
 
 // The labels, in order, of the lines that carry a field, after `art_width`
@@ -200,9 +213,10 @@ TEST(PrintReport, RocketLakeGetsTheNewerIntelLogo) {
 // Every AArch64 processor: the arm lettering, long where it fits, in the arm
 // scheme's colours unless --color names others.
 TEST(PrintReport, ArmProcessorGetsTheArmLogoInItsColours) {
-  cpu_record cpu = amd_cpu();
-  cpu.vendor = VENDOR_ARM;
-  cpu.name = "Arm Test";
+  cpu_record record = amd_cpu();
+  record.name = "Arm Test";
+  machine_facts cpu = x86_facts_of(record);
+  cpu.logo = logo_family::arm;
   constexpr std::size_t ARM_LONG = 58, ARM_SHORT = 39;
   const report wide = print(cpu, std::nullopt);
   EXPECT_EQ(wide.lines.size(), 14u + 2);
@@ -223,6 +237,84 @@ TEST(PrintReport, ArmProcessorGetsTheArmLogoInItsColours) {
   print_report(cpu, options(STYLE_FANCY, color_scheme{{{5, 10, 200}}}));
   EXPECT_NE(given.out().find("\x1b[48;2;005;010;200m \x1b[m"), std::string::npos);
   EXPECT_EQ(given.out().find("145;189"), std::string::npos);
+}
+
+// The report as print_report draws it, with the logo of a maker's family in
+// place of the vendor's.
+report print_with_family(const cpu_record& cpu, logo_family family, int32_t columns,
+                         art_style style) {
+  fake_machine m;
+  m.options().terminal = terminal_size{columns, 40};
+  m.options().escape_processing = true;
+  m.install();
+  stream_capture cap;
+  machine_facts facts = x86_facts_of(cpu);
+  facts.logo = family;
+  EXPECT_TRUE(print_report(facts, options(style, std::nullopt)));
+  return {lines_of(cap.out()), cap.err()};
+}
+
+// The rows of a logo as the legacy style prints them: the art without markups.
+std::vector<std::string> art_rows(logo_id id) {
+  const logo_record& logo = catalogue_logo(id);
+  std::string visible;
+  for (std::size_t p = 0; p < logo.art.size(); ++p) {
+    if (logo.art[p] == '$') {
+      p += 2;
+      continue;
+    }
+    visible += logo.art[p];
+  }
+  std::vector<std::string> rows;
+  const auto width = static_cast<std::size_t>(logo.width);
+  for (std::size_t p = 0; p + width <= visible.size(); p += width)
+    rows.push_back(visible.substr(p, width));
+  return rows;
+}
+
+// A maker's logo takes the place of the vendor's like any other: at 80 columns
+// the short one beside the fields, at 60 and 40 above
+// them, its rows cut at the edge and the fields from column 0.
+TEST(PrintReport, MakerLogoBesideTheFieldsAt80AndAboveThemAt60And40) {
+  const cpu_record cpu = amd_cpu();
+  const std::vector<std::string> rows = art_rows(LOGO_RISCV_SHORT);
+  const std::size_t width = rows.front().size();
+
+  const report wide = print_with_family(cpu, logo_family::riscv, 80, STYLE_LEGACY);
+  EXPECT_EQ(wide.err, "");
+  ASSERT_EQ(wide.lines.size(), 12u + 2);  // twelve fields beside ten rows of art
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    EXPECT_EQ(wide.lines[2 + r].substr(0, width), rows[r]) << r;
+  EXPECT_EQ(labels_of(wide, width).front(), "Name:");
+  // Its 36 columns and the 44 of the widest line fill the 80: the long labels.
+  EXPECT_EQ(line_with(wide, width, "Microarchitecture:").substr(width), "Microarchitecture: Zen 2");
+  for (const std::string& line : wide.lines)
+    EXPECT_LE(line.size(), 80u) << line;
+
+  for (const int32_t columns : {60, 40}) {
+    SCOPED_TRACE(columns);
+    const report narrow = print_with_family(cpu, logo_family::riscv, columns, STYLE_LEGACY);
+    ASSERT_GT(narrow.lines.size(), rows.size() + 12);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      EXPECT_EQ(narrow.lines[1 + r], rows[r].substr(0, static_cast<std::size_t>(columns))) << r;
+    EXPECT_EQ(narrow.lines[1 + rows.size()].rfind("Name:", 0), 0u);
+    for (const std::string& line : narrow.lines)
+      EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << line;
+  }
+}
+
+// In the fancy style the long RISC-V lettering paints blue cells and gold ones,
+// the labels and values in the arm scheme's colours.
+TEST(PrintReport, MakerLogoInItsOwnColoursInTheFancyStyle) {
+  const cpu_record cpu = amd_cpu();
+  const report fancy = print_with_family(cpu, logo_family::riscv, 200, STYLE_FANCY);
+  std::string out;
+  for (const std::string& line : fancy.lines)
+    out += line + "\n";
+  EXPECT_NE(out.find("\x1b[48;2;040;050;120m \x1b[m"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[48;2;253;181;021m \x1b[m"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[1m\x1b[38;2;240;240;240mName:\x1b[m"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[1m\x1b[38;2;000;145;189mZen 2\x1b[m"), std::string::npos);
 }
 
 TEST(PrintReport, UnknownTerminalSizeLaysOutFor1024ColumnsAfterAWarning) {

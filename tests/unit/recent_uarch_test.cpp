@@ -15,6 +15,7 @@
 #include "arch/x86/uarch/intel_uarch_table.hpp"
 #include "arch/x86/uarch/uarch_db.hpp"
 #include "arch/x86/uarch/uarch_properties.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "report/logo.hpp"
 #include "report/process.hpp"
 #include "support/stream_capture.hpp"
@@ -154,7 +155,7 @@ TEST(RecentRows, NameCodeAndTechnology) {
     stream_capture capture;
     cpu_record cpu;
     cpu.uarch = identify_uarch(c.table, c.eax);
-    EXPECT_EQ(get_uarch_name(cpu.uarch), c.name) << std::hex << c.eax;
+    EXPECT_EQ(cpu.uarch.name, c.name) << std::hex << c.eax;
     EXPECT_EQ(cpu.uarch.code, c.code) << std::hex << c.eax;
     EXPECT_EQ(get_str_technology(cpu.uarch.process), c.technology) << std::hex << c.eax;
     EXPECT_EQ(capture.err(), "") << std::hex << c.eax;
@@ -201,14 +202,14 @@ TEST(RecentRows, NewerIntelLogo) {
       UA_CRESTMONT,      UA_PANTHER_LAKE, UA_CLEARWATER_FOREST, UA_NOVA_LAKE,  UA_RAZOR_LAKE,
       UA_DIAMOND_RAPIDS, UA_CORAL_RAPIDS};
   for (const uarch_properties& row : UARCH_PROPERTIES) {
-    EXPECT_EQ(use_new_intel_logo(with_uarch(VENDOR_INTEL, row.code), logo_options{}),
+    EXPECT_EQ(use_new_intel_logo(x86_facts_of(with_uarch(VENDOR_INTEL, row.code)), logo_options{}),
               newer.count(row.code) != 0)
         << row.name;
   }
   const logo_options want_old{false, false, false, true};
   const logo_options want_new{false, false, true, false};
-  EXPECT_FALSE(use_new_intel_logo(with_uarch(VENDOR_INTEL, UA_ALDER_LAKE), want_old));
-  EXPECT_TRUE(use_new_intel_logo(with_uarch(VENDOR_INTEL, UA_COMET_LAKE), want_new));
+  EXPECT_FALSE(use_new_intel_logo(x86_facts_of(with_uarch(VENDOR_INTEL, UA_ALDER_LAKE)), want_old));
+  EXPECT_TRUE(use_new_intel_logo(x86_facts_of(with_uarch(VENDOR_INTEL, UA_COMET_LAKE)), want_new));
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ struct apply_case {
 
 TEST(ApplyStyle, ColoursDrawingAndResetPerStyle) {
   const color_scheme arm = named_scheme("arm");
+  const rgb_color blue{40, 50, 120}, gold{253, 181, 21}, green{118, 185, 0};
   // clang-format off
   const apply_case cases[] = {
       {"fancy, block logo",            LOGO_AMD_LONG,        STYLE_FANCY,  false, true,
@@ -161,6 +162,17 @@ TEST(ApplyStyle, ColoursDrawingAndResetPerStyle) {
       {"retro, arm short, scheme",     LOGO_ARM_SHORT,       STYLE_RETRO,  true,  false,
        {fg(scheme[0]), fg(scheme[1]), fg(scheme[2])}, {fg(scheme[3]), fg(scheme[4])}, "\x1b[m"},
       {"legacy, arm long",             LOGO_ARM_LONG,        STYLE_LEGACY, false, false,
+       {"", "", ""},                              {"", ""},                     ""},
+      // A maker's own art colours over the arm scheme's text colours, remade the same way.
+      {"fancy, riscv long",            LOGO_RISCV_LONG,      STYLE_FANCY,  false, true,
+       {bg(blue), bg(gold), bg(arm[2])},          {fg(arm[3]), fg(arm[4])},     "\x1b[m"},
+      {"retro, riscv long",            LOGO_RISCV_LONG,      STYLE_RETRO,  false, false,
+       {fg(blue), fg(gold), fg(arm[2])},          {fg(arm[3]), fg(arm[4])},     "\x1b[m"},
+      {"fancy, nvidia short",          LOGO_NVIDIA_SHORT,    STYLE_FANCY,  false, false,
+       {fg(green), fg(green), fg(arm[2])},        {fg(arm[3]), fg(arm[4])},     "\x1b[m"},
+      {"fancy, riscv long, scheme",    LOGO_RISCV_LONG,      STYLE_FANCY,  true,  true,
+       {bg(scheme[0]), bg(scheme[1]), bg(scheme[2])}, {fg(scheme[3]), fg(scheme[4])}, "\x1b[m"},
+      {"legacy, apple long",           LOGO_APPLE_LONG,      STYLE_LEGACY, false, false,
        {"", "", ""},                              {"", ""},                     ""},
   };
   // clang-format on

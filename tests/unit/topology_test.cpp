@@ -7,6 +7,7 @@
 #include "arch/x86/caches.hpp"
 #include "arch/x86/probe_cpu.hpp"
 #include "arch/x86/topology.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "cli/diagnostics.hpp"
 #include "report/fields.hpp"
 #include "report/model.hpp"
@@ -470,11 +471,26 @@ TEST(AmdTopology, UnplaceableDescriptorKeepsTheRecord) {
   m.install();
   stream_capture cap;
   cache_record cach;
+  cach.level_count = 2;  // as a cache probe that kept two descriptors leaves it
   const std::optional<topology_record> topo = probe_topology(amd_cpu(0x8000001E, true), cach);
   ASSERT_TRUE(topo.has_value());
   EXPECT_EQ(cach.L1d.num_caches, 1u);
   EXPECT_EQ(cach.L3.num_caches, 0u);
   EXPECT_EQ(cap.err().substr(0, 52), "[ERROR]: Found data cache at level 2 (expected 1)\nPl");
+}
+
+// A descriptor the cache probe refuses is reported once: the topology probe,
+// which still runs, finds no kept descriptor to share and reads none again.
+TEST(AmdTopology, RefusedDescriptorReportedOnce) {
+  fake_machine m = amd_machine({0, 1}, 1, 1, {{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}});
+  m.all(0x80000001, 0, {0, 0, 1u << 22, 0});  // topology extensions
+  m.install();
+  stream_capture cap;
+  EXPECT_FALSE(probe_cpu().has_value());
+  const std::string& err = cap.err();
+  const std::string error = "[ERROR]: Unknown cache type 31 with level 7 found at i=0\n";
+  ASSERT_NE(err.find(error), std::string::npos) << err;
+  EXPECT_EQ(err.find(error, err.find(error) + 1), std::string::npos) << err;
 }
 
 // Random register values never crash the probes, and whatever they return keeps

@@ -12,6 +12,7 @@
 #include "arch/x86/uarch/amd_uarch_table.hpp"
 #include "arch/x86/uarch/intel_uarch_table.hpp"
 #include "arch/x86/uarch/uarch_db.hpp"
+#include "arch/x86/x86_facts.hpp"
 #include "report/process.hpp"
 #include "support/stream_capture.hpp"
 
@@ -261,7 +262,7 @@ TEST(IdentifyUarch, UnknownSignatureMessageAndTechnology) {
   cpu.vendor = VENDOR_INTEL;
   stream_capture capture;
   cpu.uarch = identify_uarch(INTEL, 0xF00806E8);
-  EXPECT_EQ(get_uarch_name(cpu.uarch), "Unknown");
+  EXPECT_EQ(cpu.uarch.name, "Unknown");
   EXPECT_EQ(get_str_technology(cpu.uarch.process), "Unknown");
   const std::string& err = capture.err();
   EXPECT_EQ(err.substr(0, err.find('\n')),

@@ -8,6 +8,9 @@
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
 #include "linux/kernel_text.hpp"
+#include "machine/cache_groups.hpp"
+#include "machine/core_kinds.hpp"
+#include "machine/peak.hpp"
 
 namespace wafertop {
 namespace {
@@ -147,24 +150,7 @@ simd_facts simd_of(const arm_record& r) {
   return f;
 }
 
-// The highest maximum over the processors: the system's, else a measured one.
-void frequency_of(const std::vector<arm_core_type>& types, report_facts& facts) {
-  std::optional<uint32_t> os, measured;
-  for (const arm_core_type& t : types) {
-    if (t.os_max_mhz && (!os || *t.os_max_mhz > *os)) os = t.os_max_mhz;
-    if (t.measured_mhz && (!measured || *t.measured_mhz > *measured)) measured = t.measured_mhz;
-  }
-  if (os) {
-    facts.max_frequency_mhz = *os;
-    facts.max_frequency_source = FREQUENCY_OS;
-  } else if (measured) {
-    facts.max_frequency_mhz = *measured;
-    facts.max_frequency_source = FREQUENCY_MEASURED;
-  }
-}
-
-core_facts cores_of(const arm_record& r, const std::vector<arm_core_type>& types,
-                    const std::vector<std::string>& uarchs) {
+core_facts cores_of(const arm_record& r, const std::vector<arm_core_type>& types) {
   core_facts f;
   f.sockets = arm_socket_count(r, types);
   for (const arm_core_type& t : types)
@@ -173,12 +159,6 @@ core_facts cores_of(const arm_record& r, const std::vector<arm_core_type>& types
   f.cores_per_socket = f.cores / f.sockets;
   f.threads_per_socket = f.threads / f.sockets;
   f.smt_enabled = f.smt_supported = arm_smt_enabled(r);
-  if (types.size() > 1) {
-    for (std::size_t t = 0; t < types.size(); ++t) {
-      f.core_types.push_back(core_type_facts{CORE_UNKNOWN, types[t].cores, types[t].threads});
-      f.labels.emplace_back(short_uarch_name(uarchs[t]));
-    }
-  }
   return f;
 }
 
@@ -194,88 +174,90 @@ bool cache_in_level(const arm_cache& c, std::size_t level) {
   }
 }
 
-// Each size once with its count, ordered by the kind of core of the first
-// processor its first cache serves (largest kind first), then by that
-// processor's own cpu_capacity (highest first: the GB10's two level-3 caches
-// each serve five cores of either kind, and the one of the faster cluster
-// leads), then by that processor.
-cache_facts caches_of(const arm_record& r, const std::vector<arm_core_type>& types,
-                      std::size_t level) {
-  struct size_entry {
-    uint64_t bytes;
-    uint32_t count;
-    std::size_t rank;
-    uint64_t capacity;
-    std::size_t processor;
-  };
-  std::vector<size_entry> sizes;
-  for (const arm_cache& c : r.caches) {
-    if (!cache_in_level(c, level) || !c.size_bytes) continue;
-    auto it = std::find_if(sizes.begin(), sizes.end(),
-                           [&c](const size_entry& e) { return e.bytes == *c.size_bytes; });
-    if (it != sizes.end()) {
-      ++it->count;
-      continue;
-    }
+// The caches the system describes, each once, in the order found, at its
+// report level; its size ranks by the kind of core of the first processor it
+// serves (largest kind first), then by that processor's own cpu_capacity
+// (highest first: the GB10's two level-3 caches each serve five cores of
+// either kind, and the one of the faster cluster leads), then by that
+// processor.
+std::vector<found_cache> found_caches(const arm_record& r,
+                                      const std::vector<arm_core_type>& types) {
+  std::vector<found_cache> found;
+  for (std::size_t k = 0; k < r.caches.size(); ++k) {
+    const arm_cache& c = r.caches[k];
+    if (!c.size_bytes) continue;
     const std::size_t i = c.first_processor;
     const uint64_t capacity = i < r.processors.size() ? r.processors[i].capacity.value_or(0) : 0;
-    sizes.push_back({*c.size_bytes, 1, core_type_rank(types, r, i), capacity, i});
+    for (std::size_t level = 0; level < CACHE_LEVELS; ++level)
+      if (cache_in_level(c, level))
+        found.push_back(found_cache{
+            level, *c.size_bytes, k, {core_type_rank(types, r, i), UINT64_MAX - capacity, i}});
   }
-  std::stable_sort(sizes.begin(), sizes.end(), [](const size_entry& a, const size_entry& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    if (a.capacity != b.capacity) return a.capacity > b.capacity;
-    return a.processor < b.processor;
-  });
+  return found;
+}
+
+cache_facts caches_of(const std::vector<found_cache>& found, std::size_t level) {
   cache_facts f;
-  f.present = !sizes.empty();
-  for (const size_entry& e : sizes)
-    f.entries.push_back(cache_entry{e.bytes, e.count});
+  f.entries = group_cache_sizes(found, level, size_order::first_found);
+  f.present = !f.entries.empty();
   return f;
 }
 
-// The sum over the processors of each one's maximum (MHz) x its core's
-// FLOP/cycle; nothing where a processor has no figure or no clock.
-void peak_of(const arm_record& r, const std::vector<arm_core_type>& types, report_facts& facts) {
-  if (r.processors.empty()) return;
-  std::vector<const arm_part_row*> rows;  // of each kind, looked up once
-  for (const arm_core_type& t : types)
-    rows.push_back(row_of(t, r));
-  uint64_t mflops = 0;
-  bool estimated = false;
+// What each processor of the kind adds to the peak: its own maximum (MHz),
+// else the kind's measured clock, times its core's FLOP/cycle.
+std::vector<peak_unit> peak_units_of(const arm_record& r, const std::vector<arm_core_type>& types,
+                                     std::size_t kind, const arm_part_row* row) {
+  std::vector<peak_unit> units;
   for (std::size_t i = 0; i < r.processors.size(); ++i) {
-    const std::size_t kind = core_type_rank(types, r, i);
-    const arm_core_type& t = types[kind];
-    const arm_part_row* row = rows[kind];
+    if (core_type_rank(types, r, i) != kind) continue;
     const std::optional<uint32_t> mhz =
-        r.processors[i].os_max_mhz() ? r.processors[i].os_max_mhz() : t.measured_mhz;
-    if (row == nullptr || row->flop_per_cycle <= 0 || !mhz) return;
-    mflops += uint64_t{*mhz} * static_cast<uint64_t>(row->flop_per_cycle);
-    estimated = estimated || row->flop_estimated;
+        r.processors[i].os_max_mhz() ? r.processors[i].os_max_mhz() : types[kind].measured_mhz;
+    peak_unit unit{1, std::nullopt, std::nullopt, false};
+    if (mhz) unit.mhz = *mhz;
+    if (row != nullptr && row->flop_per_cycle > 0) {
+      unit.flop_per_cycle = static_cast<uint64_t>(row->flop_per_cycle);
+      unit.estimated = row->flop_estimated;
+    }
+    units.push_back(unit);
   }
-  facts.peak_flops =
-      static_cast<int64_t>(std::min<uint64_t>(mflops, INT64_MAX / 1000000) * 1000000);
-  facts.peak_estimated = estimated;
+  return units;
 }
 
-arm_core_type_facts type_facts(const arm_core_type& t, const arm_record& r,
-                               const std::string& uarch) {
-  arm_core_type_facts f;
-  f.uarch = uarch;
-  f.label = std::string(short_uarch_name(uarch));
-  if (t.first_processor < r.processors.size()) f.midr = r.processors[t.first_processor].midr;
-  f.cores = t.cores;
-  f.threads = t.threads;
-  if (const auto mhz = t.max_mhz()) f.max_frequency_mhz = *mhz;
-  return f;
+std::optional<std::string> midr_text(const std::optional<uint64_t>& midr) {
+  if (!midr) return std::nullopt;
+  return format_text("0x%.16llX", static_cast<unsigned long long>(*midr));
 }
 
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& n : names) {
-    if (!text.empty()) text.append(" + ");
-    text.append(n);
+// "r4p1": MIDR_EL1's variant [23:20] and revision [3:0].
+std::optional<std::string> revision_text(const std::optional<uint64_t>& midr) {
+  if (!midr) return std::nullopt;
+  return format_text("r%up%u", static_cast<unsigned>((*midr >> 20) & 0xF),
+                     static_cast<unsigned>(*midr & 0xF));
+}
+
+// One kind of core: listed by its short name in the order of the kinds
+// (largest first), named by its microarchitecture, known by its MIDR.
+core_kind kind_of(const arm_record& r, const std::vector<arm_core_type>& types, std::size_t kind,
+                  const std::string& uarch) {
+  const arm_core_type& t = types[kind];
+  core_kind k;
+  k.label = std::string(short_uarch_name(uarch));
+  k.label_rank = kind;
+  k.label_spaced = true;
+  // A part the table lacks has no name of its own ("Unknown" in the lines only).
+  const arm_part_row* row = row_of(t, r);
+  if (row != nullptr) k.type = uarch;
+  std::optional<uint64_t> midr;
+  if (t.first_processor < r.processors.size()) midr = r.processors[t.first_processor].midr;
+  k.identity = {{"midr", midr_text(midr)}, {"revision", revision_text(midr)}};
+  k.cores = t.cores;
+  k.threads = t.threads;
+  if (const auto mhz = t.max_mhz()) {
+    k.max_frequency_mhz = *mhz;
+    k.max_frequency_source = t.os_max_mhz ? FREQUENCY_OS : FREQUENCY_MEASURED;
   }
-  return text;
+  k.peak_units = peak_units_of(r, types, kind, row);
+  return k;
 }
 
 }  // namespace
@@ -300,29 +282,34 @@ name_facts arm_name_facts(const arm_record& r, const std::vector<arm_core_type>&
   return name_facts{n.full, n.short_name};
 }
 
-report_facts arm_report_facts(const arm_record& r) {
+machine_facts arm_report_facts(const arm_record& r) {
   const std::vector<arm_core_type> types = arm_core_types(r);
   const std::vector<std::string> uarchs = arm_uarch_names(types, r);
-  report_facts facts;
+  machine_facts facts;
   facts.architecture = machine_architecture::aarch64;
-  facts.vendor = VENDOR_ARM;
+  facts.architecture_name = "aarch64";
+  facts.logo = logo_family::arm;
   const arm_core_type* largest = types.empty() ? nullptr : &types.front();
   const auto maker = largest != nullptr && largest->midr_known
                          ? arm_maker_name(largest->implementer)
                          : std::nullopt;
-  facts.maker = maker ? std::string(*maker) : STRING_UNKNOWN;
+  facts.vendor = maker ? std::string(*maker) : STRING_UNKNOWN;
   const machine_name name = name_of(r, types);
   facts.name = name_facts{name.full, name.short_name};
-  facts.uarch = uarchs.empty() ? STRING_UNKNOWN : joined(uarchs);
   facts.process_nm = process_of(name, largest != nullptr ? row_of(*largest, r) : nullptr);
-  frequency_of(types, facts);
-  facts.topology = cores_of(r, types, uarchs);
+  facts.topology = cores_of(r, types);
   facts.simd = simd_of(r);
-  for (std::size_t i = 0; i < cache_record::LEVELS; ++i)
-    facts.caches[i] = caches_of(r, types, i);
+  const std::vector<found_cache> found = found_caches(r, types);
+  for (std::size_t i = 0; i < CACHE_LEVELS; ++i)
+    facts.caches[i] = caches_of(found, i);
   for (std::size_t t = 0; t < types.size(); ++t)
-    facts.arm_core_types.push_back(type_facts(types[t], r, uarchs[t]));
-  peak_of(r, types, facts);
+    facts.core_kinds.push_back(kind_of(r, types, t, uarchs[t]));
+  facts.uarch = kind_names(facts.core_kinds);
+  take_highest_frequency(facts);
+  facts.kinds_json = core_kinds_json{true, true};
+  const peak_estimate peak = estimate_peak(facts.core_kinds);
+  facts.peak_flops = peak.flops;
+  facts.peak_estimated = peak.estimated;
   return facts;
 }
 

@@ -6,7 +6,7 @@
 
 #include "arch/aarch64/arm_core_types.hpp"
 #include "arch/aarch64/arm_record.hpp"
-#include "report/model.hpp"
+#include "machine/facts.hpp"
 
 // The report's facts of an AArch64 machine, from what its probe read and the
 // tables of ARM cores, chips and servers.
@@ -25,6 +25,6 @@ std::vector<std::string> arm_uarch_names(const std::vector<arm_core_type>& types
 name_facts arm_name_facts(const arm_record& r, const std::vector<arm_core_type>& types);
 
 // Every fact of the report.
-report_facts arm_report_facts(const arm_record& r);
+machine_facts arm_report_facts(const arm_record& r);
 
 }  // namespace wafertop

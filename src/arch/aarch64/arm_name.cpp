@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "arch/aarch64/arm_parts.hpp"
-#include "arch/x86/name_abbrev.hpp"
+#include "machine/name_text.hpp"
 
 namespace wafertop {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arch/x86/uarch/uarch_record.hpp"
+#include "machine/facts.hpp"
 
 // The description of the processor that probing builds once per run; everything
 // after probing reads it and executes CPUID for none of these facts again.
@@ -15,7 +16,6 @@ namespace wafertop {
 enum cpu_vendor : uint32_t {
   VENDOR_INTEL = 0,
   VENDOR_AMD = 1,
-  VENDOR_ARM = 2,  // every AArch64 processor, whoever made its cores: the "arm" logo
   VENDOR_INVALID = 13,
 };
 
@@ -33,14 +33,6 @@ struct hypervisor_record {
   bool present = false;
   const char* name = nullptr;  // display name from the hypervisor table, when present
   int32_t vendor = -1;         // index into the hypervisor table, when present
-};
-
-// Where a maximum frequency came from.
-enum frequency_source : uint8_t {
-  FREQUENCY_NONE = 0,      // no value
-  FREQUENCY_CPUID = 1,     // CPUID leaf 0x16
-  FREQUENCY_OS = 2,        // the operating system's maximum
-  FREQUENCY_MEASURED = 3,  // measured on the processor (--measure-freq)
 };
 
 // What was read of one logical processor's clock besides CPUID.

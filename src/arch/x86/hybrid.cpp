@@ -12,6 +12,7 @@
 #include "arch/x86/cpuid.hpp"
 #include "arch/x86/max_frequency.hpp"
 #include "arch/x86/subleaves.hpp"
+#include "machine/cache_groups.hpp"
 
 namespace wafertop {
 namespace {
@@ -157,43 +158,22 @@ std::vector<core_type_record> count_core_types(const std::vector<processor_recor
 
 std::vector<cache_size_count> count_cache_sizes(const std::vector<processor_record>& processors,
                                                 std::size_t level) {
-  // (sharing mask, cache domain, processor index), sorted: each cache's
-  // processors in a row, its first processor first.
-  std::vector<std::tuple<uint32_t, uint32_t, std::size_t>> caches;
+  // Each processor's cache, known by its sharing mask and domain; a size
+  // ranks with the best core type and the first processor among its caches.
+  std::vector<found_cache> caches;
   for (std::size_t i = 0; i < processors.size(); ++i) {
-    const processor_cache& c = processors[i].caches[level];
-    if (c.exists)
-      caches.emplace_back(c.sharing_mask, cache_domain(processors[i].apic_id, c.sharing_mask), i);
+    const processor_record& p = processors[i];
+    const processor_cache& c = p.caches[level];
+    if (!c.exists) continue;
+    const uint64_t sharing =
+        uint64_t{c.sharing_mask} << 32 | cache_domain(p.apic_id, c.sharing_mask);
+    // The size is a count of bytes, read without sign.
+    caches.push_back(
+        found_cache{level, static_cast<uint32_t>(c.size), sharing, {rank(p.core), i, 0}});
   }
-  std::sort(caches.begin(), caches.end());
-  // Per size: its count, then the best core type and the first processor of a
-  // cache of that size, which order the sizes.
-  struct group {
-    cache_size_count sizes;
-    std::size_t rank;
-    std::size_t first;
-  };
-  std::vector<group> groups;
-  for (std::size_t k = 0; k < caches.size(); ++k) {
-    const auto& [mask, domain, index] = caches[k];
-    if (k > 0 && std::get<0>(caches[k - 1]) == mask && std::get<1>(caches[k - 1]) == domain)
-      continue;
-    const processor_record& p = processors[index];
-    const int32_t size = p.caches[level].size;
-    auto g = std::find_if(groups.begin(), groups.end(),
-                          [size](const group& x) { return x.sizes.size == size; });
-    if (g == groups.end()) g = groups.insert(groups.end(), group{{size, 0}, rank(p.core), index});
-    ++g->sizes.count;
-    g->rank = std::min(g->rank, rank(p.core));
-    g->first = std::min(g->first, index);
-  }
-  std::sort(groups.begin(), groups.end(), [](const group& a, const group& b) {
-    return std::tie(a.rank, a.first) < std::tie(b.rank, b.first);
-  });
   std::vector<cache_size_count> sizes;
-  sizes.reserve(groups.size());
-  for (const group& g : groups)
-    sizes.push_back(g.sizes);
+  for (const cache_entry& e : group_cache_sizes(caches, level, size_order::least))
+    sizes.push_back(cache_size_count{static_cast<int32_t>(e.size_bytes), e.count});
   return sizes;
 }
 

@@ -26,8 +26,4 @@ std::optional<std::string> short_cpu_name(cpu_vendor vendor, const std::string& 
 // no ")" after that or no "@" after that.
 bool abbreviate_intel_name(std::string& name);
 
-// Removes every occurrence of the pattern, looked for in the text as it stood
-// before the call (removing "ab" from "aabb" leaves "ab").
-std::string& remove_all_occurrences(std::string& text, std::string_view pattern);
-
 }  // namespace wafertop

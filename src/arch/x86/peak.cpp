@@ -4,6 +4,7 @@
 
 #include "arch/x86/probe_cpu.hpp"
 #include "arch/x86/uarch/uarch_properties.hpp"
+#include "machine/peak.hpp"
 
 namespace wafertop {
 namespace {
@@ -42,41 +43,43 @@ uint64_t units_of(const cpu_record& cpu, core_type type) {
                                                                         : row.fp_units);
 }
 
-// The sum over the core types of cores × that type's own maximum × its units.
-// A type whose maximum is unknown runs at `max_mhz`; -1 when that is unknown
-// too.
-int64_t hybrid_peak_flops(const cpu_record& cpu, const topology_record& topo, int64_t max_mhz) {
-  uint64_t peak = 0;
-  for (const core_type_record& t : topo.core_types) {
-    const int64_t mhz = t.max_mhz >= 0 ? t.max_mhz : max_mhz;
-    if (mhz < 0) return -1;
-    uint64_t part = saturating_mul(t.cores, saturating_mul(static_cast<uint64_t>(mhz), 1000000));
-    part = saturating_mul(part, per_cycle_factor(cpu, units_of(cpu, t.type)));
-    peak = part > PEAK_MAX - peak ? PEAK_MAX : peak + part;
-  }
-  return static_cast<int64_t>(peak);
+std::optional<uint64_t> known_mhz(int64_t mhz) {
+  return mhz >= 0 ? std::optional<uint64_t>{static_cast<uint64_t>(mhz)} : std::nullopt;
 }
 
 }  // namespace
 
-// cores × hertz × units × FMA × vector width; on a processor that mixes core
-// types, summed over the types the walk found, each with its own units and
-// frequency (also when the processors the process may use hold one type only). A negative frequency
-// (a hostile leaf 0x16) is as unknown as -1, and the estimate saturates at the largest value the
-// record holds instead of overflowing.
-int64_t estimate_peak_flops(const cpu_record& cpu, const topology_record& topo, int64_t max_mhz) {
-  if (!topo.core_types.empty()) return hybrid_peak_flops(cpu, topo, max_mhz);
-  if (max_mhz < 0) return -1;
+// On a processor that mixes core types, one unit per type the walk found, each
+// with its own units and frequency (also when the processors the process may
+// use hold one type only); a type whose maximum is unknown runs at `max_mhz`.
+// Otherwise every core of every socket alike. A negative frequency (a hostile
+// leaf 0x16) is as unknown as -1.
+std::vector<peak_unit> peak_units_of(const cpu_record& cpu, const topology_record& topo,
+                                     int64_t max_mhz) {
+  std::vector<peak_unit> units;
+  for (const core_type_record& t : topo.core_types)
+    units.push_back(peak_unit{t.cores, known_mhz(t.max_mhz >= 0 ? t.max_mhz : max_mhz),
+                              per_cycle_factor(cpu, units_of(cpu, t.type))});
+  if (!units.empty()) return units;
   const uint64_t cores = static_cast<uint64_t>(topo.physical_cores) * topo.sockets;
-  uint64_t peak = saturating_mul(cores, saturating_mul(static_cast<uint64_t>(max_mhz), 1000000));
-  peak = saturating_mul(peak, static_cast<uint64_t>(fp_units_per_core(cpu.uarch.code)));
-  if (cpu.features.fma3 || cpu.features.fma4) peak = saturating_mul(peak, 2);
-  peak = saturating_mul(peak, static_cast<uint64_t>(vector_factor(cpu)));
-  // Six sevenths, truncated: 6q + 6r/7 for peak = 7q + r, exact without
-  // forming 6 × peak. A saturated estimate stays saturated.
-  if (is_knights_landing(cpu.uarch.code) && peak != PEAK_MAX)
-    peak = peak / 7 * 6 + peak % 7 * 6 / 7;
-  return static_cast<int64_t>(peak);
+  units.push_back(
+      peak_unit{cores, known_mhz(max_mhz),
+                per_cycle_factor(cpu, static_cast<uint64_t>(fp_units_per_core(cpu.uarch.code)))});
+  return units;
+}
+
+peak_scale peak_scale_of(const cpu_record& cpu, const topology_record& topo) {
+  // Knights Landing's cores issue vector work on six cycles of seven.
+  if (topo.core_types.empty() && is_knights_landing(cpu.uarch.code)) return {6, 7};
+  return {};
+}
+
+// cores × hertz × units × FMA × vector width, saturating at the largest value
+// the record holds instead of overflowing.
+int64_t estimate_peak_flops(const cpu_record& cpu, const topology_record& topo, int64_t max_mhz) {
+  core_kind all;
+  all.peak_units = peak_units_of(cpu, topo, max_mhz);
+  return estimate_peak({all}, peak_scale_of(cpu, topo)).flops.value_or(-1);
 }
 
 void fill_peak_estimate(cpu_record& cpu) {

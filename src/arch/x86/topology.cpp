@@ -75,7 +75,9 @@ bool amd_topology(const cpu_record& cpu, topology_record& topo, cache_record& ca
       smt_off || topo.smt_supported <= 1 ? counted : counted / topo.smt_supported;
   topo.sockets = quotient_at_least_one(cores_online, topo.physical_cores);
   // The caches' sharing counts hold every thread of a core, running or not.
-  share_caches_amd(cpu, topo, cach);
+  // Where the cache probe kept no descriptor (it failed, and said why), there
+  // is nothing to share, and its descriptors are not read a second time.
+  if (cach.level_count > 0) share_caches_amd(cpu, topo, cach);
   if (smt_off) topo.logical_cores = topo.physical_cores;
   return true;
 }

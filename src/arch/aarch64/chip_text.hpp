@@ -1,0 +1,45 @@
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Small text helpers of the chip naming: ASCII case, blanks, words.
+namespace wafertop {
+
+bool is_ascii_digit(char c);
+bool is_ascii_alnum(char c);
+
+std::string ascii_upper(std::string_view text);
+std::string ascii_lower(std::string_view text);
+
+// The text without blanks (space, tab, carriage return, newline) at its ends.
+std::string_view trim_chip_text(std::string_view text);
+
+// The text without any blank.
+std::string without_blanks(std::string_view text);
+
+// The text with every occurrence of a word deleted.
+std::string without_word(std::string_view text, std::string_view word);
+
+// The words of a text, split at blanks.
+std::vector<std::string_view> blank_separated_words(std::string_view text);
+
+// Whether two texts are equal, or the first starts with the second, ignoring
+// ASCII case.
+bool equals_ignoring_case(std::string_view a, std::string_view b);
+bool starts_with_ignoring_case(std::string_view text, std::string_view start);
+
+// Whether a word is one of a list's.
+template <typename List>
+bool is_listed(const List& list, std::string_view word) {
+  return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
+
+// Whether a part can name a chip: 1 to MAX_CHIP_PART printable ASCII
+// characters, none of them blank.
+bool is_usable_part(std::string_view part);
+
+}  // namespace wafertop

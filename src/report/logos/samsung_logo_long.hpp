@@ -1,0 +1,27 @@
+#pragma once
+
+#include "report/logos/logo_art.hpp"
+
+namespace wafertop::logos {
+
+// The word SAMSUNG in capitals of colour-1 cells, with three blank rows above and below. "$C1"
+// opens every row, so a style that turns block drawing off still colours the characters.
+// 58 columns by 13 rows, the blank columns at the right included.
+// clang-format off
+inline constexpr logo_art samsung_logo_long{58, 13,
+    "$C1                                                          "
+    "$C1                                                          "
+    "$C1                                                          "
+    "$C1  #####   ###   ##     ##  ##### ##   ## ##    ##  #####  "
+    "$C1 ##      ## ##  ###   ### ##     ##   ## ###   ## ##      "
+    "$C1 ##     ##   ## #### #### ##     ##   ## ####  ## ##      "
+    "$C1  ####  ##   ## ## ### ##  ####  ##   ## ## ## ## ##  ### "
+    "$C1     ## ####### ##  #  ##     ## ##   ## ##  #### ##   ## "
+    "$C1     ## ##   ## ##     ##     ## ##   ## ##   ### ##   ## "
+    "$C1 #####  ##   ## ##     ## #####   #####  ##    ##  #####  "
+    "$C1                                                          "
+    "$C1                                                          "
+    "$C1                                                          "};
+// clang-format on
+
+}  // namespace wafertop::logos
