@@ -1,6 +1,6 @@
 #include "platform/arm_table_platform.hpp"
 
-#include "platform/cpu_list.hpp"
+#include "linux/cpu_list.hpp"
 #include "platform/smt_state.hpp"
 
 namespace wafertop {
@@ -20,7 +20,8 @@ int32_t arm_table_platform::logical_processor_count() {
 
 int32_t arm_table_platform::online_processor_count() {
   if (const std::string* online = stored("/sys/devices/system/cpu/online"))
-    if (const std::optional<int32_t> n = count_cpu_list(*online)) return *n;
+    if (const std::optional<cpu_ranges> set = cpu_ranges::parse(*online))
+      if (const std::optional<int32_t> n = processor_count_of(*set)) return *n;
   return logical_processor_count();
 }
 

@@ -7,12 +7,10 @@
 #include <cerrno>
 #include <utility>
 
+#include "linux/linux_probe.hpp"
 #include "platform/clock_measurement.hpp"
-#include "platform/cpu_list.hpp"
 #include "platform/host_thread.hpp"
 #include "platform/linux_cpu_set.hpp"
-#include "platform/linux_cpufreq.hpp"
-#include "platform/linux_short_file.hpp"
 #include "platform/linux_system_file.hpp"
 #include "platform/smt_state.hpp"
 
@@ -36,28 +34,8 @@ std::vector<std::size_t> affinity_cpus() {
   return cpus;
 }
 
-// The CPUs online in the system: the kernel's list, or what the C library
-// counts when the list cannot be read. Every run reads this one short file, so
-// it is one open and one read: the general file reader (its stat calls, piece
-// buffer and the filesystem library it links in) would make the whole report
-// 5 to 15% slower.
-int32_t online_cpu_count() {
-  char text[4096];
-  if (const auto list = read_short_file("/sys/devices/system/cpu/online", text))
-    if (const auto count = count_cpu_list(*list)) return *count;
-  const long count = sysconf(_SC_NPROCESSORS_ONLN);
-  return count > 0 && count <= INT32_MAX ? static_cast<int32_t>(count) : 0;
-}
-
-// Older kernels have no such files; SMT then counts as not switched off. The
-// control file is read only when smt/active says "0".
-bool smt_active_off() {
-  char active_text[16];
-  const auto active = read_short_file("/sys/devices/system/cpu/smt/active", active_text);
-  if (!active || !smt_active_file_says_off(*active)) return false;
-  char control_text[32];
-  return smt_files_say_switched_off(
-      active, read_short_file("/sys/devices/system/cpu/smt/control", control_text));
+std::optional<std::string_view> view_of(const std::optional<std::string>& text) {
+  return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
 }  // namespace
@@ -68,12 +46,20 @@ int32_t linux_platform::logical_processor_count() {
   return static_cast<int32_t>(cpus_.size());
 }
 
+// The kernel's online list, or what the C library counts where the list
+// cannot be read or names no CPU.
 int32_t linux_platform::online_processor_count() {
-  return online_cpu_count();
+  const linux_system sys = probe_linux_system(linux_request{.online = true}, *this);
+  if (sys.online)
+    if (const std::optional<int32_t> n = processor_count_of(*sys.online)) return *n;
+  const long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 && count <= INT32_MAX ? static_cast<int32_t>(count) : 0;
 }
 
+// Older kernels have no smt/ files; SMT then counts as not switched off.
 bool linux_platform::smt_switched_off() {
-  return smt_active_off();
+  const linux_system sys = probe_linux_system(linux_request{.smt = true}, *this);
+  return smt_files_say_switched_off(view_of(sys.smt_active), view_of(sys.smt_control));
 }
 
 bool linux_platform::bind_to_processor(int32_t i) {
@@ -98,11 +84,6 @@ std::optional<terminal_size> linux_platform::get_terminal_size() {
 
 bool linux_platform::enable_escape_processing() {
   return isatty(STDOUT_FILENO) == 1;
-}
-
-std::optional<uint32_t> linux_platform::os_max_frequency_khz(int32_t i) {
-  if (!has(i)) return std::nullopt;
-  return read_os_max_frequency_khz(SYSFS_ROOT, cpus_[static_cast<std::size_t>(i)]);
 }
 
 std::optional<uint32_t> linux_platform::measure_frequency_mhz(int32_t i) {

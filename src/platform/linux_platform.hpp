@@ -14,9 +14,10 @@
 // What every Linux machine has, whatever its instruction set: the CPUs of the
 // process's affinity mask at start-up and the binding to one of them, POSIX
 // threads for the walk, TIOCGWINSZ and isatty on standard output, the clock,
-// the online list and SMT state, and the system's files. Each architecture's
-// platform adds its register access (linux_x86_platform.cpp,
-// linux_aarch64_platform.cpp).
+// and the system's files, of which the Linux system probe (src/linux) reads
+// the online list and SMT state. Each architecture's platform adds its
+// register access (linux_x86_platform.cpp, linux_aarch64_platform.cpp), and
+// x86 its trusted cpufreq maximum.
 namespace wafertop {
 
 class linux_platform : public platform {
@@ -32,7 +33,6 @@ class linux_platform : public platform {
   std::unique_ptr<joined_thread> start_thread(std::function<void()> work, int32_t i) override;
   std::optional<terminal_size> get_terminal_size() override;
   bool enable_escape_processing() override;
-  std::optional<uint32_t> os_max_frequency_khz(int32_t i) override;
   std::optional<uint32_t> measure_frequency_mhz(int32_t i) override;
   std::optional<std::string> read_system_file(std::string_view path) override;
   std::optional<std::size_t> system_cpu_id(int32_t i) override;

@@ -1,10 +1,12 @@
 #include <memory>
 
+#include "arch/x86/x86_os_frequency.hpp"
+#include "linux/linux_probe.hpp"
 #include "platform/linux_platform.hpp"
 #include "platform/x86_cpuid.hpp"
 
-// The hardware platform on x86-64 Linux: the cpuid instruction beside what
-// every Linux machine has.
+// The hardware platform on x86-64 Linux: the cpuid instruction, and the
+// cpufreq maximum x86 trusts, beside what every Linux machine has.
 namespace wafertop {
 namespace {
 
@@ -12,6 +14,13 @@ class linux_x86_platform final : public linux_platform {
  public:
   cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override {
     return execute_cpuid(leaf, subleaf);
+  }
+
+  // Reads files only: the process is not moved.
+  std::optional<uint32_t> os_max_frequency_khz(int32_t i) override {
+    const linux_system sys = probe_linux_system(x86_cpufreq_request(i), *this);
+    if (sys.processors.empty()) return std::nullopt;
+    return x86_os_max_frequency_khz(sys.processors.front());
   }
 };
 

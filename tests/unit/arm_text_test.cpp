@@ -8,64 +8,14 @@
 #include <vector>
 
 #include "arch/aarch64/cpuinfo.hpp"
-#include "arch/aarch64/sysfs_text.hpp"
+#include "linux/kernel_text.hpp"
 
-// The short kernel files of an AArch64 machine: CPU lists, numbers, and the
-// MIDR fields of /proc/cpuinfo.
+// The short kernel files of an AArch64 machine: numbers, and the MIDR fields
+// of /proc/cpuinfo (the CPU lists: cpu_list_test.cpp).
 namespace wafertop {
 namespace {
 
 using namespace std::string_view_literals;
-
-TEST(CpuRanges, ListsOfTheKernel) {
-  const struct {
-    std::string_view text;
-    std::optional<uint64_t> count;  // nothing: no CPU list
-    std::optional<uint64_t> first;
-    std::vector<uint64_t> in, out;
-  } cases[] = {
-      {"0", 1, 0, {0}, {1}},
-      {"0-3\n", 4, 0, {0, 3}, {4}},
-      {"0-3,8,10-11", 7, 0, {2, 8, 10, 11}, {4, 9, 12}},
-      {"10-11,0-1", 4, 0, {0, 11}, {5}},     // out of order
-      {"0-5,3-7,7", 8, 0, {6, 7}, {8}},      // overlapping
-      {" 4-5\0\0"sv, 2, 4, {4, 5}, {3, 6}},  // blanks and NULs around
-      {"", 0, std::nullopt, {}, {0}},        // an empty set
-      {"\n", 0, std::nullopt, {}, {0}},
-      {"0-4294967295", uint64_t{1} << 32, 0, {0, 4294967295}, {4294967296}},
-      {"0-4294967296", (uint64_t{1} << 32) + 1, 0, {4294967296}, {4294967297}},
-      {"0-4294967297", std::nullopt, {}, {}, {}},  // above any CPU number
-      {"0-18446744073709551615", std::nullopt, {}, {}, {}},
-      {"0-99999999999999999999999", std::nullopt, {}, {}, {}},
-      {"3-1", std::nullopt, {}, {}, {}},
-      {"0-3,", std::nullopt, {}, {}, {}},
-      {",0", std::nullopt, {}, {}, {}},
-      {"0,,1", std::nullopt, {}, {}, {}},
-      {"-1", std::nullopt, {}, {}, {}},
-      {"1-", std::nullopt, {}, {}, {}},
-      {"0-1-2", std::nullopt, {}, {}, {}},
-      {"0-3\0 4"sv, std::nullopt, {}, {}, {}},
-      {"ff", std::nullopt, {}, {}, {}},
-      {"0x3", std::nullopt, {}, {}, {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.text));
-    const auto set = cpu_ranges::parse(c.text);
-    ASSERT_EQ(set.has_value(), c.count.has_value());
-    if (!set) continue;
-    EXPECT_EQ(set->count(), *c.count);
-    EXPECT_EQ(set->empty(), *c.count == 0);
-    EXPECT_EQ(set->first(), c.first);
-    for (const uint64_t cpu : c.in)
-      EXPECT_TRUE(set->contains(cpu)) << cpu;
-    for (const uint64_t cpu : c.out)
-      EXPECT_FALSE(set->contains(cpu)) << cpu;
-  }
-  // The same set however written.
-  EXPECT_EQ(cpu_ranges::parse("0-3,4-7"), cpu_ranges::parse("0-7"));
-  EXPECT_EQ(cpu_ranges::parse("7,0-6"), cpu_ranges::parse("0-7"));
-  EXPECT_NE(cpu_ranges::parse("0-6"), cpu_ranges::parse("0-7"));
-}
 
 TEST(SysfsText, Numbers) {
   const struct {

@@ -1,36 +1,23 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/linux_cpufreq.hpp"
+#include "arch/x86/x86_os_frequency.hpp"
+#include "linux/linux_probe.hpp"
+#include "support/system_tree.hpp"
 
+// The maximum x86 takes from the Linux kernel, read by the Linux system probe
+// from a /sys of our own.
 namespace wafertop {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A /sys of our own: the cpufreq files of a few CPUs, removed afterwards.
+// The cpufreq files of a few CPUs.
 class sysfs_tree {
  public:
-  sysfs_tree()
-      : root_(fs::temp_directory_path() /
-              ("wafertop-sysfs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(root_);
-  }
-  ~sysfs_tree() { fs::remove_all(root_); }
-  sysfs_tree(const sysfs_tree&) = delete;
-  sysfs_tree& operator=(const sysfs_tree&) = delete;
-
-  // A file of CPU `cpu`, at `name` below its directory.
   sysfs_tree& file(std::size_t cpu, const std::string& name, const std::string& text) {
-    const fs::path path = cpu_dir(cpu) / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    tree_.file("/sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/" + name, text);
     return *this;
   }
   // The cpufreq files as the kernel writes them.
@@ -38,20 +25,20 @@ class sysfs_tree {
     file(cpu, "cpufreq/scaling_driver", driver + "\n");
     return file(cpu, "cpufreq/cpuinfo_max_freq", max + "\n");
   }
-  sysfs_tree& cppc(std::size_t cpu) {
-    fs::create_directories(cpu_dir(cpu) / "acpi_cppc");
-    return file(cpu, "acpi_cppc/highest_perf", "255\n");
-  }
+  sysfs_tree& cppc(std::size_t cpu) { return file(cpu, "acpi_cppc/highest_perf", "255\n"); }
 
+  // The maximum of system CPU `cpu`, the process's only processor.
   std::optional<uint32_t> max_khz(std::size_t cpu) const {
-    return read_os_max_frequency_khz(root_.string(), cpu);
+    test::tree_platform machine(tree_, {cpu});
+    const linux_system sys = probe_linux_system(x86_cpufreq_request(0), machine);
+    if (sys.processors.empty()) return std::nullopt;
+    EXPECT_EQ(sys.processors.size(), 1u);
+    EXPECT_EQ(sys.processors.front().cpu, cpu);
+    return x86_os_max_frequency_khz(sys.processors.front());
   }
 
  private:
-  fs::path cpu_dir(std::size_t cpu) const {
-    return root_ / "devices/system/cpu" / ("cpu" + std::to_string(cpu));
-  }
-  fs::path root_;
+  test::system_tree tree_;
 };
 
 TEST(OsMaxFrequency, TrustedDriversGiveTheirMaximum) {
@@ -126,8 +113,33 @@ TEST(OsMaxFrequency, HybridTreeWithTwoMaxima) {
   EXPECT_EQ(sys.max_khz(40), std::nullopt);
 }
 
+// The request names one processor of the process's set; a number outside it
+// reads nothing.
+TEST(OsMaxFrequency, OneProcessorOfTheSetIsRead) {
+  test::system_tree tree;
+  tree.cpu_file(6, "cpufreq/scaling_driver", "amd-pstate")
+      .cpu_file(6, "cpufreq/cpuinfo_max_freq", "5200000");
+  test::tree_platform machine(tree, {2, 6});
+  const linux_system sys = probe_linux_system(x86_cpufreq_request(1), machine);
+  ASSERT_EQ(sys.processors.size(), 1u);
+  EXPECT_EQ(x86_os_max_frequency_khz(sys.processors.front()), 5200000u);
+  EXPECT_EQ(machine.files_read,
+            (std::vector<std::string>{"/sys/devices/system/cpu/cpu6/cpufreq/cpuinfo_max_freq",
+                                      "/sys/devices/system/cpu/cpu6/cpufreq/scaling_driver",
+                                      "/sys/devices/system/cpu/cpu6/acpi_cppc/highest_perf"}));
+  for (const int32_t outside : {-1, 2, 40}) {
+    machine.files_read.clear();
+    EXPECT_TRUE(probe_linux_system(x86_cpufreq_request(outside), machine).processors.empty());
+    EXPECT_TRUE(machine.files_read.empty()) << outside;
+  }
+}
+
 TEST(OsMaxFrequency, NoSysfsAtAll) {
-  EXPECT_EQ(read_os_max_frequency_khz("/nonexistent-wafertop-sysfs", 0), std::nullopt);
+  test::system_tree tree;
+  test::tree_platform machine(tree, {0});
+  const linux_system sys = probe_linux_system(x86_cpufreq_request(0), machine);
+  ASSERT_EQ(sys.processors.size(), 1u);
+  EXPECT_EQ(x86_os_max_frequency_khz(sys.processors.front()), std::nullopt);
 }
 
 }  // namespace

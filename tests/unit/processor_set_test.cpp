@@ -5,7 +5,6 @@
 
 #include "arch/x86/processor_set.hpp"
 #include "cli/diagnostics.hpp"
-#include "platform/cpu_list.hpp"
 #include "platform/replay.hpp"
 #include "support/arg_vector.hpp"
 #include "support/fake_machine.hpp"
@@ -13,35 +12,6 @@
 
 namespace wafertop {
 namespace {
-
-TEST(CpuList, CountsNumbersAndRanges) {
-  const struct {
-    const char* text;
-    std::optional<int32_t> count;
-  } cases[] = {
-      {"0-14\n", 15},
-      {"0\n", 1},
-      {"0,2-5,7", 6},
-      {"3-3,9-10\n", 3},
-      {"0-2147483646\n", 2147483647},
-      {"0-2147483647\n", std::nullopt},  // more CPUs than a count holds
-      {"0-4294967295\n", std::nullopt},
-      {"", std::nullopt},
-      {"\n", std::nullopt},
-      {"5-3\n", std::nullopt},
-      {"0-\n", std::nullopt},
-      {"-3\n", std::nullopt},
-      {"0,,1\n", std::nullopt},
-      {"0,\n", std::nullopt},
-      {"0-3\n\n", std::nullopt},
-      {" 0-3\n", std::nullopt},
-      {"0-3 \n", std::nullopt},
-      {"+1\n", std::nullopt},
-      {"cpu0\n", std::nullopt},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(count_cpu_list(c.text), c.count) << '"' << c.text << '"';
-}
 
 // The line, or nothing, that a machine of `blocks` usable processors with
 // `online` online ones (none: the platform's own answer) gives for a record

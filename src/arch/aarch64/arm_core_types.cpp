@@ -18,7 +18,7 @@ std::tuple<bool, uint32_t, uint32_t> kind_of(const arm_processor& p) {
 // The set that names processor p's core: its thread siblings, or itself.
 cpu_ranges core_of(const arm_processor& p) {
   if (p.siblings && p.siblings->contains(p.cpu_id)) return *p.siblings;
-  return cpu_ranges::parse(std::to_string(p.cpu_id)).value_or(cpu_ranges{});
+  return cpu_ranges::single(p.cpu_id);
 }
 
 template <typename T>

@@ -7,6 +7,7 @@
 #include "arch/aarch64/arm_parts.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "linux/kernel_text.hpp"
 #include "machine/cache_groups.hpp"
 #include "machine/core_kinds.hpp"
 #include "machine/peak.hpp"

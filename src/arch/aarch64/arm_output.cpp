@@ -51,26 +51,6 @@ void print_block(int32_t i, const register_values& regs, const arm_processor& p,
   print_files(files, p.cpu_id);
 }
 
-// Files the report does not read, kept in the dump for a problem report: the
-// board, the SoC's identification and each processor's cpufreq driver.
-constexpr std::string_view DUMP_ONLY_SYSTEM_FILES[] = {
-    "/proc/device-tree/model", "/sys/devices/soc0/family", "/sys/devices/soc0/machine",
-    "/sys/devices/soc0/soc_id"};
-constexpr std::string_view DUMP_ONLY_CPU_FILES[] = {"cpufreq/scaling_driver"};
-
-void keep_file(read_files& files, const std::string& path) {
-  if (auto bytes = current_platform().read_system_file(path))
-    files.emplace(path, std::move(*bytes));
-}
-
-void keep_dump_only_files(read_files& files, const arm_record& r) {
-  for (const std::string_view path : DUMP_ONLY_SYSTEM_FILES)
-    keep_file(files, std::string(path));
-  for (const arm_processor& p : r.processors)
-    for (const std::string_view name : DUMP_ONLY_CPU_FILES)
-      keep_file(files, cpu_directory(p.cpu_id) + std::string(name));
-}
-
 }  // namespace
 
 void print_arm_debug_report(const arm_record& r) {
@@ -87,9 +67,8 @@ void print_arm_debug_report(const arm_record& r) {
 
 bool print_arm_raw_dump(const probe_options& options) {
   read_files files;
-  const std::optional<arm_record> r = probe_arm(options, arm_probe_depth::full, &files);
+  const std::optional<arm_record> r = probe_arm(options, arm_probe_depth::dump, &files);
   if (!r) return false;
-  keep_dump_only_files(files, *r);
   const auto regs = walk_processors(static_cast<int32_t>(r->processors.size()), [](int32_t) {
     register_values values{};
     for (const arm_register_row& row : ARM_REGISTERS)

@@ -1,32 +1,27 @@
 #pragma once
 
-#include <map>
 #include <optional>
-#include <string>
 
 #include "arch/aarch64/arm_record.hpp"
 #include "cli/probe_options.hpp"
+#include "linux/linux_system.hpp"
 
 // Probing an AArch64 machine through the platform: every processor's sysfs
-// files read once, in processor order; /proc/cpuinfo only where some processor
-// has no MIDR file; MRS of MIDR_EL1 on a processor only where neither gives it.
+// files read once, in processor order, by the Linux system probe; /proc/cpuinfo
+// only where some processor has no MIDR file; MRS of MIDR_EL1 on a processor
+// only where neither gives it.
 namespace wafertop {
 
 enum class arm_probe_depth {
   identity,  // the debug report: MIDR, capacity and maximum clock, no topology or cache file
   full,      // the report and JSON
+  dump,      // the raw dump: the report's files, and those kept for a problem report
 };
-
-// The files a probe read, by path, with their bytes (absent ones left out).
-using read_files = std::map<std::string, std::string>;
 
 // Nothing after a refused binding (reported as on x86), which only the MRS
 // fallback and a clock measurement need. With `files`, every file read is kept
 // there too (for the raw dump).
 std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth,
                                     read_files* files = nullptr);
-
-// The sysfs directory of system CPU K: "/sys/devices/system/cpu/cpuK/".
-std::string cpu_directory(std::size_t cpu);
 
 }  // namespace wafertop

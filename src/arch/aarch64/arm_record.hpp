@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "arch/aarch64/arm_parts.hpp"
-#include "arch/aarch64/sysfs_text.hpp"
+#include "linux/cpu_list.hpp"
 #include "platform/arm_registers.hpp"
 
 // What probing reads of an AArch64 machine: per logical processor its

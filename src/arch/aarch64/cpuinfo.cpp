@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "arch/aarch64/sysfs_text.hpp"
+#include "linux/kernel_text.hpp"
 
 namespace wafertop {
 namespace {
