@@ -36,6 +36,17 @@ struct name_facts {
   std::optional<std::string> short_name;
 };
 
+// The chip that named the machine: its name, the part it was named from (none
+// where the name is not a part's: an SMBIOS version, the chip of a core), its
+// process, and the kind of source ("smbios", "cpuinfo", "soc", "device-tree",
+// "core").
+struct chip_facts {
+  std::string name;
+  std::optional<std::string> part;
+  std::optional<int64_t> process_nm;
+  std::string_view source;
+};
+
 // Whether a hypervisor announced itself, and its name when the program knows it.
 struct hypervisor_facts {
   bool present = false;
@@ -155,6 +166,7 @@ struct machine_facts {
   extension_facts avx;
   extension_facts fma;
   // AArch64.
+  std::optional<chip_facts> chip;  // none where no chip is named
   simd_facts simd;
 };
 

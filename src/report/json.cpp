@@ -143,6 +143,17 @@ std::string bits_number(const std::optional<uint32_t>& bits) {
   return bits ? json_number(uint64_t{*bits}) : "null";
 }
 
+// The chip that named the machine, or null.
+std::string chip_object(const std::optional<chip_facts>& chip) {
+  if (!chip) return "null";
+  return json_object()
+      .add("name", json_string(chip->name))
+      .add("part", json_text(chip->part))
+      .add("process_nm", json_number(chip->process_nm))
+      .add("source", json_string(chip->source))
+      .text();
+}
+
 // Whether a figure the peak used is an estimate; null where the peak is.
 std::string peak_estimated_text(const machine_facts& f) {
   return f.peak_flops ? json_bool(f.peak_estimated) : "null";
@@ -155,6 +166,7 @@ constexpr json_member members[] = {
     {"vendor",             [](facts_ref f) { return json_string(f.vendor); }},
     {"name",               [](facts_ref f) { return json_string(without_trailing_spaces(f.name.full)); }},
     {"short_name",         [](facts_ref f) { return json_string(without_trailing_spaces(f.name.short_name.value_or(f.name.full))); }},
+    {"chip",               [](facts_ref f) { return chip_object(f.chip); }, ON_AARCH64},
     {"signature",          [](facts_ref f) { return signature_object(f.signature); }, ON_X86},
     {"microarchitecture",  [](facts_ref f) { return json_text(f.uarch); }},
     {"process_nm",         [](facts_ref f) { return json_number(f.process_nm); }},

@@ -51,14 +51,16 @@ TEST(ArmFilesRead, TheReportOpensFewFilesPerProcessor) {
   }
 }
 
-TEST(ArmFilesRead, NoCpuinfoWhereEveryProcessorHasItsMidrFile) {
+// /proc/cpuinfo is read on every run, for the Hardware line that names the
+// chip, once, even where every processor has its MIDR file.
+TEST(ArmFilesRead, CpuinfoReadOnceWhereEveryProcessorHasItsMidrFile) {
   WAFERTOP_REQUIRE_AARCH64_FIXTURE(gb10, "aarch64-nvidia-gb10.dump");
   const arm_table_platform& machine = install_dump(gb10);
   stream_capture capture;
   arg_vector v({});
   EXPECT_EQ(run_program(v.argc(), v.argv()), 0);
   const std::vector<std::string>& files = machine.files_read();
-  EXPECT_EQ(std::count(files.begin(), files.end(), "/proc/cpuinfo"), 0);
+  EXPECT_EQ(std::count(files.begin(), files.end(), "/proc/cpuinfo"), 1);
   EXPECT_EQ(machine.bind_count(), 0u);  // the files need no binding
 }
 

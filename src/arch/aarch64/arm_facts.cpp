@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "arch/aarch64/arm_machine_name.hpp"
 #include "arch/aarch64/arm_name.hpp"
 #include "arch/aarch64/arm_parts.hpp"
 #include "cli/diagnostics.hpp"
@@ -29,89 +30,8 @@ bool names_no_part(const arm_core_type& t) {
   return !t.midr_known || t.implementer == 0 || (t.implementer == APPLE && t.part == 0);
 }
 
-// Trimmed, each control byte (and each byte past ASCII) as "?".
-std::string printable(std::string_view text) {
-  std::string out;
-  for (const char c : trimmed_file_text(text)) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += byte < 0x20 || byte > 0x7E ? '?' : c;
-  }
-  const std::size_t end = out.find_last_not_of(' ');
-  const std::size_t start = out.find_first_not_of(' ');
-  return start == std::string::npos ? std::string{} : out.substr(start, end - start + 1);
-}
-
-// What named the machine, for the Technology line.
-struct machine_name {
-  std::string full;
-  std::string short_name;
-  int32_t process_nm = -1;
-};
-
-std::optional<machine_name> smbios_name(const arm_record& r, const arm_core_type* largest) {
-  if (!r.smbios_version || !smbios_version_says_something(*r.smbios_version)) return std::nullopt;
-  machine_name n{printable(*r.smbios_version),
-                 printable(shorten_smbios_version(*r.smbios_version))};
-  if (largest != nullptr)
-    if (const arm_server_row* s =
-            find_smbios_server(n.short_name, largest->implementer, largest->part))
-      n.process_nm = s->process_nm;
-  return n;
-}
-
-std::optional<std::string> soc_entry(const arm_record& r) {
-  return r.dt_compatible ? dt_soc_entry(*r.dt_compatible) : std::nullopt;
-}
-
-std::optional<machine_name> table_chip_name(const arm_record& r) {
-  const auto soc = soc_entry(r);
-  const arm_chip_row* chip = soc ? find_dt_chip(*soc) : nullptr;
-  if (chip == nullptr) return std::nullopt;
-  return machine_name{std::string(chip->chip), std::string(chip->chip), chip->process_nm};
-}
-
-std::optional<machine_name> core_chip_name(const arm_part_row* row) {
-  if (row == nullptr || row->chip.empty()) return std::nullopt;
-  return machine_name{std::string(row->chip), std::string(row->chip), row->process_nm};
-}
-
-std::optional<machine_name> other_chip_name(const arm_record& r) {
-  const auto soc = soc_entry(r);
-  const auto chip = soc ? dt_chip_name(*soc) : std::nullopt;
-  if (!chip) return std::nullopt;
-  return machine_name{*chip, *chip, -1};
-}
-
-// "ARM Neoverse-V1"; "Apple (virtual)" for a guest on a Mac; the maker alone
-// where the table does not know its part; "Unknown" without a maker.
-machine_name maker_name(const arm_core_type* largest, const arm_part_row* row) {
-  std::string text = STRING_UNKNOWN;
-  if (largest != nullptr && largest->midr_known) {
-    if (const auto maker = arm_maker_name(largest->implementer)) {
-      text.assign(*maker);
-      if (largest->implementer == APPLE && largest->part == 0) {
-        text.append(" (virtual)");
-      } else if (row != nullptr) {
-        text.push_back(' ');
-        text.append(row->uarch);
-      }
-    }
-  }
-  return machine_name{text, text, -1};
-}
-
-machine_name name_of(const arm_record& r, const std::vector<arm_core_type>& types) {
-  const arm_core_type* largest = types.empty() ? nullptr : &types.front();
-  const arm_part_row* row = largest != nullptr ? row_of(*largest, r) : nullptr;
-  if (auto n = smbios_name(r, largest)) return *n;
-  if (auto n = table_chip_name(r)) return *n;
-  if (auto n = core_chip_name(row)) return *n;
-  if (auto n = other_chip_name(r)) return *n;
-  return maker_name(largest, row);
-}
-
 // The process of what named the machine, else of the largest kind's part.
-std::optional<int64_t> process_of(const machine_name& name, const arm_part_row* largest_row) {
+std::optional<int64_t> process_of(const arm_machine_name& name, const arm_part_row* largest_row) {
   if (name.process_nm >= 1) return name.process_nm;
   if (largest_row != nullptr && largest_row->process_nm >= 1) return largest_row->process_nm;
   return std::nullopt;
@@ -288,7 +208,7 @@ std::vector<std::string> arm_uarch_names(const std::vector<arm_core_type>& types
 }
 
 name_facts arm_name_facts(const arm_record& r, const std::vector<arm_core_type>& types) {
-  machine_name n = name_of(r, types);
+  arm_machine_name n = name_arm_machine(r, types);
   return name_facts{n.full, n.short_name};
 }
 
@@ -298,14 +218,15 @@ machine_facts arm_report_facts(const arm_record& r) {
   machine_facts facts;
   facts.architecture = machine_architecture::aarch64;
   facts.architecture_name = "aarch64";
-  facts.logo = logo_family::arm;
   const arm_core_type* largest = types.empty() ? nullptr : &types.front();
   const auto maker = largest != nullptr && largest->midr_known
                          ? arm_maker_name(largest->implementer)
                          : std::nullopt;
   facts.vendor = maker ? std::string(*maker) : STRING_UNKNOWN;
-  const machine_name name = name_of(r, types);
+  const arm_machine_name name = name_arm_machine(r, types);
   facts.name = name_facts{name.full, name.short_name};
+  facts.chip = name.chip;
+  facts.logo = name.logo;
   facts.process_nm = process_of(name, largest != nullptr ? row_of(*largest, r) : nullptr);
   facts.topology = cores_of(r, types);
   facts.simd = simd_of(r);

@@ -1,5 +1,7 @@
 #include "arch/aarch64/arm_output.hpp"
 
+#include "arch/aarch64/arm_machine_name.hpp"
+
 #include <array>
 #include <set>
 
@@ -56,11 +58,13 @@ void print_block(int32_t i, const register_values& regs, const arm_processor& p,
 void print_arm_debug_report(const arm_record& r) {
   const std::vector<arm_core_type> types = arm_core_types(r);
   arm_uarch_names(types, r);
-  out_printf("%s\n", arm_name_facts(r, types).full.c_str());
+  const arm_machine_name name = name_arm_machine(r, types);
+  out_printf("%s\n", name.full.c_str());
   std::set<uint64_t> shown;
   for (const arm_processor& p : r.processors)
     if (p.midr && shown.insert(*p.midr).second)
       out_printf("- MIDR_EL1: 0x%.16llX\n", wide(*p.midr));
+  if (name.debug_text) out_write("- Chip: " + *name.debug_text + "\n");
   if (r.hwcaps) out_write("- HWCAP: " + hwcap_words(*r.hwcaps) + "\n");
   if (r.sve_vl_bytes) out_printf("- SVE vector length: %u bytes\n", *r.sve_vl_bytes);
 }

@@ -8,6 +8,7 @@
 
 #include "arch/aarch64/arm_os_frequency.hpp"
 #include "arch/aarch64/cpuinfo.hpp"
+#include "arch/aarch64/hardware_line.hpp"
 #include "linux/linux_probe.hpp"
 #include "platform/platform.hpp"
 #include "probe/binding.hpp"
@@ -36,6 +37,9 @@ constexpr fact_row FACTS[] = {
     {&linux_request::cppc,            true,  true,   true},
     {&linux_request::dt_compatible,   true,  true,   true},
     {&linux_request::smbios,          true,  true,   true},
+    {&linux_request::cpuinfo,         true,  true,   true},
+    {&linux_request::present,         true,  true,   true},
+    {&linux_request::soc,             true,  true,   true},
     {&linux_request::package,         false, true,   true},
     {&linux_request::siblings,        false, true,   true},
     {&linux_request::caches,          false, true,   true},
@@ -43,10 +47,8 @@ constexpr fact_row FACTS[] = {
     {&linux_request::core_id,         false, false,  true},
     {&linux_request::scaling_driver,  false, false,  true},
     {&linux_request::online,          false, false,  true},
-    {&linux_request::present,         false, false,  true},
     {&linux_request::smt,             false, false,  true},
     {&linux_request::dt_model,        false, false,  true},
-    {&linux_request::soc,             false, false,  true},
 };
 // clang-format on
 
@@ -109,9 +111,7 @@ arm_processor processor_of(const linux_processor& lp) {
   return p;
 }
 
-void fill_from_cpuinfo(std::vector<arm_processor>& processors, read_files* files) {
-  const linux_system sys =
-      probe_linux_system(linux_request{.cpuinfo = true}, current_platform(), files);
+void fill_from_cpuinfo(std::vector<arm_processor>& processors, const linux_system& sys) {
   const std::optional<std::string>& text = sys.cpuinfo;
   if (!text) return;
   const std::map<std::size_t, uint64_t> midrs = cpuinfo_midrs(*text);
@@ -146,6 +146,11 @@ void read_system_facts(arm_record& r, arm_probe_depth depth, const linux_system&
   r.sme_vl_bytes = p.sme_vector_length();
   r.smbios_version = sys.smbios_version;
   r.dt_compatible = sys.dt_compatible;
+  if (sys.cpuinfo)
+    if (const auto hardware = cpuinfo_hardware_text(*sys.cpuinfo))
+      r.hardware = std::string(*hardware);
+  r.socs = sys.socs;
+  r.present = sys.present;
 }
 
 // --measure-freq where no processor has a cpufreq maximum: one processor of each
@@ -178,7 +183,7 @@ std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_dept
   bool all_known = true;
   for (const arm_processor& p : r.processors)
     all_known = all_known && p.midr.has_value();
-  if (!all_known) fill_from_cpuinfo(r.processors, files);
+  if (!all_known) fill_from_cpuinfo(r.processors, sys);
   if (!fill_from_registers(r.processors)) return std::nullopt;
   if (options.measure_frequency && !measure_clocks(r.processors)) return std::nullopt;
   return r;

@@ -9,6 +9,7 @@
 
 #include "arch/aarch64/arm_parts.hpp"
 #include "linux/cpu_list.hpp"
+#include "linux/linux_system.hpp"
 #include "platform/arm_registers.hpp"
 
 // What probing reads of an AArch64 machine: per logical processor its
@@ -68,6 +69,11 @@ struct arm_record {
   std::optional<uint32_t> sme_vl_bytes;
   std::optional<std::string> smbios_version;  // as the table holds it
   std::optional<std::string> dt_compatible;   // /proc/device-tree/compatible, bytes
+  // What names the chip besides: the Hardware line of /proc/cpuinfo (after
+  // its colon, as it stands), the soc devices, the present processors.
+  std::optional<std::string> hardware;
+  std::vector<linux_soc_device> socs;
+  std::optional<cpu_ranges> present;
 };
 
 }  // namespace wafertop

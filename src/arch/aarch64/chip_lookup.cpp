@@ -24,6 +24,7 @@ chip_naming chip_of_row(const soc_key_row& row, std::string_view part, chip_sour
   chip.process_nm = chip_process(row);
   chip.source = source;
   chip.maker = std::string(chip_maker(row.chip));
+  chip.listed = true;
   return chip;
 }
 

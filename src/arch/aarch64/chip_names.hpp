@@ -47,7 +47,8 @@ struct chip_naming {
   std::string part;                   // the part it was named from: "MSM8998", "292", "X1E80100"
   std::optional<int32_t> process_nm;  // nothing where unknown
   chip_source source = chip_source::cpuinfo;
-  std::string maker;  // "Qualcomm"
+  std::string maker;    // "Qualcomm"
+  bool listed = false;  // a chip of the table (not a maker's part it lacks)
   std::optional<chip_correction> correction;
 };
 
