@@ -149,29 +149,6 @@ TEST(ArmPartTable, MakerNames) {
   EXPECT_EQ(arm_maker_name(0x141), std::nullopt);
 }
 
-// A chip row's compatible has a known maker prefix, whose name starts the
-// chip's, and no two rows share a compatible.
-TEST(ArmChipTable, EveryChipIsItsMakers) {
-  const std::span<const arm_chip_row> rows = arm_chip_rows();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const arm_chip_row& row = rows[i];
-    SCOPED_TRACE(std::string(row.compatible));
-    EXPECT_EQ(find_dt_chip(row.compatible), &row);
-    EXPECT_GT(row.process_nm, 0);
-    const std::size_t comma = row.compatible.find(',');
-    ASSERT_NE(comma, std::string_view::npos);
-    const std::optional<std::string_view> maker = dt_maker_name(row.compatible.substr(0, comma));
-    ASSERT_TRUE(maker.has_value());
-    EXPECT_TRUE(row.chip.starts_with(std::string(*maker) + " "));
-    EXPECT_EQ(dt_chip_name(row.compatible), std::string(row.chip));
-    for (std::size_t j = i + 1; j < rows.size(); ++j)
-      EXPECT_NE(row.compatible, rows[j].compatible);
-  }
-  EXPECT_EQ(find_dt_chip("rockchip,rk3566 / rk3568"), nullptr);
-  EXPECT_EQ(find_dt_chip("brcm,bcm2712 "), nullptr);
-  EXPECT_EQ(find_dt_chip(""), nullptr);
-}
-
 TEST(ArmChipTable, DeviceTreeMakers) {
   EXPECT_EQ(dt_maker_name("mediatek"), "MediaTek");
   EXPECT_EQ(dt_maker_name("fsl"), "NXP");
@@ -222,80 +199,6 @@ TEST(ArmServerTable, ServerByVersionAndCore) {
     SCOPED_TRACE(std::string(c.version));
     const arm_server_row* row = find_smbios_server(c.version, c.implementer, c.part);
     EXPECT_EQ(row ? row->process_nm : 0, c.process_nm);
-  }
-}
-
-TEST(ArmNames, SocEntryOfACompatibleFile) {
-  struct soc_case {
-    std::string_view file;
-    std::optional<std::string_view> soc;
-  };
-  const soc_case cases[] = {
-      {"raspberrypi,5-model-b\0brcm,bcm2712\0"sv, "brcm,bcm2712"},
-      {"raspberrypi,5-model-b\0brcm,bcm2712"sv, "brcm,bcm2712"},  // no final NUL
-      // read back with a newline after it, as a dump's replay gives files
-      {"raspberrypi,5-model-b\0brcm,bcm2712\0\n"sv, "brcm,bcm2712"},
-      {"a,board\0brcm,bcm2712\0brcm,arm-platform\0\n"sv, "brcm,bcm2712"},
-      {"lenovo,thinkpad-x13s\0qcom,sc8280xp\0qcom,arm-platform\0"sv, "qcom,sc8280xp"},
-      {"a,board\0\0\0mediatek,mt8195\0\0"sv, "mediatek,mt8195"},  // empty entries
-      {"brcm,bcm2712"sv, "brcm,bcm2712"},
-      {"qcom,arm-platform\0"sv, std::nullopt},  // only the generic entry
-      {",arm-platform\0"sv, ",arm-platform"},   // no maker: not the generic entry
-      {"qcom,x,arm-platform\0"sv, "qcom,x,arm-platform"},
-      {"a,b\0arm-platform\0"sv, "arm-platform"},
-      {""sv, std::nullopt},
-      {"\0"sv, std::nullopt},
-      {"\0\0\0\0"sv, std::nullopt},
-      {"a,board\0brcm,bcm 2712\0"sv, std::nullopt},    // a blank
-      {"a,board\0brcm,bcm\x1b[2J\0"sv, std::nullopt},  // a terminal escape
-      {"a,board\0brcm,\xff\xfe\0"sv, std::nullopt},    // not ASCII
-  };
-  for (const soc_case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.file)));
-    EXPECT_EQ(dt_soc_entry(c.file), c.soc);
-  }
-}
-
-TEST(ArmNames, SocEntryOfAFileLargerThanAnyDeviceTree) {
-  EXPECT_EQ(dt_soc_entry(std::string(1 << 20, 'a')), std::nullopt);
-  EXPECT_EQ(dt_soc_entry(std::string(1 << 20, '\0')), std::nullopt);
-  std::string entries;
-  while (entries.size() < (1 << 20))
-    entries.append("brcm,bcm2712").push_back('\0');
-  EXPECT_EQ(dt_soc_entry(entries), std::nullopt);
-  // The bound is 4 KiB: a file of that size is still read.
-  std::string at_bound(4096 - 13, 'x');
-  at_bound += '\0';
-  at_bound += "brcm,bcm2712";
-  ASSERT_EQ(at_bound.size(), 4096u);
-  EXPECT_EQ(dt_soc_entry(at_bound), "brcm,bcm2712");
-}
-
-TEST(ArmNames, ChipNameOfASocEntry) {
-  struct chip_case {
-    std::string_view entry;
-    std::optional<std::string_view> chip;
-  };
-  const chip_case cases[] = {
-      {"brcm,bcm2712", "Broadcom BCM2712"},
-      {"rockchip,rk3566", "Rockchip RK3566"},
-      {"apple,t6002", "Apple M1 Ultra"},
-      {"allwinner,sun50i-h6", "Allwinner H6"},  // the table's name, not the rule's
-      {"mediatek,mt8195", "MediaTek MT8195"},
-      {"fsl,imx8mq", "NXP IMX8MQ"},
-      {"qcom,sc8280xp", "Qualcomm SC8280XP"},
-      {"acme,widget-9x", "acme WIDGET-9X"},  // an unknown maker stays as it is
-      {"qcom,x,y", "Qualcomm X,Y"},
-      {"bcm2712", std::nullopt},
-      {",bcm2712", std::nullopt},
-      {"brcm,", std::nullopt},
-      {"", std::nullopt},
-      {"brcm,bcm 2712", std::nullopt},
-      {"brcm,bcm\n2712", std::nullopt},
-  };
-  for (const chip_case& c : cases) {
-    SCOPED_TRACE(std::string(c.entry));
-    EXPECT_EQ(dt_chip_name(c.entry), c.chip);
   }
 }
 

@@ -10,28 +10,12 @@
 namespace wafertop {
 namespace {
 
-// The kernel's compatible properties are a few dozen bytes.
-constexpr std::size_t MAX_COMPATIBLE_FILE = 4096;
-
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-// Device-tree entries are printable ASCII without blanks ("vendor,part").
-bool is_entry_text(std::string_view entry) {
-  return !entry.empty() &&
-         std::all_of(entry.begin(), entry.end(), [](char c) { return c > ' ' && c <= '~'; });
-}
-
-// "<maker>,arm-platform": a platform every chip of the maker shares.
-bool is_generic_platform(std::string_view entry) {
-  constexpr std::string_view SUFFIX = ",arm-platform";
-  return entry.size() > SUFFIX.size() && entry.ends_with(SUFFIX) &&
-         entry.find(',') == entry.size() - SUFFIX.size();
 }
 
 std::string_view trim_blanks(std::string_view text) {
@@ -76,40 +60,6 @@ std::string_view without_frequency(std::string_view text) {
 }
 
 }  // namespace
-
-std::optional<std::string> dt_soc_entry(std::string_view compatible_file) {
-  if (compatible_file.size() > MAX_COMPATIBLE_FILE) return std::nullopt;
-  // The property ends in a NUL; a file handed back with a newline after it
-  // (as a dump's replay does) has the same entries.
-  if (compatible_file.ends_with('\n')) compatible_file.remove_suffix(1);
-  std::string_view last;
-  std::string_view before_last;
-  for (std::size_t from = 0; from < compatible_file.size();) {
-    const std::size_t end = std::min(compatible_file.find('\0', from), compatible_file.size());
-    if (end > from) {
-      before_last = last;
-      last = compatible_file.substr(from, end - from);
-    }
-    from = end + 1;
-  }
-  const std::string_view soc = is_generic_platform(last) ? before_last : last;
-  if (!is_entry_text(soc)) return std::nullopt;
-  return std::string(soc);
-}
-
-std::optional<std::string> dt_chip_name(std::string_view soc_entry) {
-  if (!is_entry_text(soc_entry)) return std::nullopt;
-  if (const arm_chip_row* chip = find_dt_chip(soc_entry)) return std::string(chip->chip);
-  const std::size_t comma = soc_entry.find(',');
-  if (comma == std::string_view::npos || comma == 0 || comma + 1 == soc_entry.size())
-    return std::nullopt;
-  const std::string_view prefix = soc_entry.substr(0, comma);
-  std::string name(dt_maker_name(prefix).value_or(prefix));
-  name += ' ';
-  for (const char c : soc_entry.substr(comma + 1))
-    name += upper(c);
-  return name;
-}
 
 std::string shorten_smbios_version(std::string_view version) {
   std::string text(version);

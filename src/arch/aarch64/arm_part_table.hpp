@@ -198,31 +198,6 @@ inline constexpr arm_part_row ARM_PART_TABLE[] = {
     {0xC0, 0xAC7, 0xAC7, -1, "Ampere-1C",             "",                            -1, -1, false},
 };
 
-// Systems on a chip named by the SoC entry of their device tree; one row for
-// each compatible string.
-inline constexpr arm_chip_row ARM_CHIP_TABLE[] = {
-  // compatible             chip as printed                          nm
-    {"brcm,bcm2712",        "Broadcom BCM2712",                      16},
-    {"brcm,bcm2711",        "Broadcom BCM2711",                      28},
-    {"brcm,bcm2837",        "Broadcom BCM2837",                      40},
-    {"rockchip,rk3588",     "Rockchip RK3588",                        8},
-    {"rockchip,rk3399",     "Rockchip RK3399",                       28},
-    {"rockchip,rk3566",     "Rockchip RK3566",                       22},
-    {"rockchip,rk3568",     "Rockchip RK3568",                       22},
-    {"amlogic,s922x",       "Amlogic S922X",                         12},
-    {"allwinner,sun50i-h6", "Allwinner H6",                          28},
-    {"nvidia,tegra210",     "NVIDIA Tegra X1",                       20},
-    {"nvidia,tegra194",     "NVIDIA Xavier",                         12},
-    {"nvidia,tegra234",     "NVIDIA Orin",                            8},
-    {"qcom,x1e80100",       "Qualcomm Snapdragon X Elite X1E80100",   4},
-    {"qcom,x1p42100",       "Qualcomm Snapdragon X Plus X1P42100",    4},
-    {"apple,t8103",         "Apple M1",                               5},
-    {"apple,t6000",         "Apple M1 Pro",                           5},
-    {"apple,t6001",         "Apple M1 Max",                           5},
-    {"apple,t6002",         "Apple M1 Ultra",                         5},
-    {"apple,t8112",         "Apple M2",                               5},
-};
-
 struct dt_maker_row {
   std::string_view prefix;
   std::string_view name;

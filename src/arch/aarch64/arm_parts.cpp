@@ -33,16 +33,6 @@ std::optional<std::string_view> arm_maker_name(uint32_t implementer) {
   return std::nullopt;
 }
 
-const arm_chip_row* find_dt_chip(std::string_view compatible) {
-  for (const arm_chip_row& row : ARM_CHIP_TABLE)
-    if (row.compatible == compatible) return &row;
-  return nullptr;
-}
-
-std::span<const arm_chip_row> arm_chip_rows() {
-  return ARM_CHIP_TABLE;
-}
-
 std::optional<std::string_view> dt_maker_name(std::string_view prefix) {
   for (const dt_maker_row& row : DT_MAKER_TABLE)
     if (row.prefix == prefix) return row.name;

@@ -52,19 +52,6 @@ std::span<const arm_part_row> arm_part_rows();
 // 0 (emulators and some virtual machines) and for unknown codes.
 std::optional<std::string_view> arm_maker_name(uint32_t implementer);
 
-// A chip with licensed cores named by the SoC entry of its device tree.
-struct arm_chip_row {
-  std::string_view compatible;  // "brcm,bcm2712"
-  std::string_view chip;        // "Broadcom BCM2712"
-  int32_t process_nm;           // -1 unknown
-};
-
-// The chip of an exact compatible string; nullptr for any other.
-const arm_chip_row* find_dt_chip(std::string_view compatible);
-
-// Every chip row, in the table's order.
-std::span<const arm_chip_row> arm_chip_rows();
-
 // The maker of a device-tree prefix: "mediatek" -> "MediaTek", "fsl" and
 // "nxp" -> "NXP"; nothing for unknown prefixes.
 std::optional<std::string_view> dt_maker_name(std::string_view prefix);
