@@ -16,7 +16,7 @@ namespace wafertop {
 struct riscv_kind {
   riscv_ids ids;
   std::string uarch;  // the uarch line, else the cpu node's first compatible; "" where none
-  friend bool operator==(const riscv_kind&, const riscv_kind&) = default;
+  friend auto operator<=>(const riscv_kind&, const riscv_kind&) = default;
 };
 
 // A processor's kind.

@@ -1,20 +1,22 @@
 #include "arch/riscv64/riscv_machine.hpp"
 
-#include <algorithm>
+#include <map>
 
 #include "arch/riscv64/riscv_device_tree.hpp"
 
 namespace wafertop {
 namespace {
 
+// Each kind once, with the number of its processors; looked up in a map, so
+// that a file of many distinct blocks costs n log n.
 std::vector<riscv_kind_count> kinds_of(std::span<const riscv_processor> processors) {
   std::vector<riscv_kind_count> kinds;
+  std::map<riscv_kind, std::size_t> index;
   for (const riscv_processor& p : processors) {
     riscv_kind kind = riscv_kind_of(p);
-    auto same = [&kind](const riscv_kind_count& k) { return k.kind == kind; };
-    auto found = std::find_if(kinds.begin(), kinds.end(), same);
-    if (found == kinds.end()) found = kinds.insert(kinds.end(), {std::move(kind), {}, 0});
-    ++found->processors;
+    const auto [at, added] = index.try_emplace(kind, kinds.size());
+    if (added) kinds.push_back({std::move(kind), {}, 0});
+    ++kinds[at->second].processors;
   }
   return kinds;
 }

@@ -44,7 +44,7 @@ struct riscv_ids {
   std::optional<uint64_t> mvendorid;
   std::optional<uint64_t> marchid;
   std::optional<uint64_t> mimpid;
-  friend bool operator==(const riscv_ids&, const riscv_ids&) = default;
+  friend auto operator<=>(const riscv_ids&, const riscv_ids&) = default;
 };
 riscv_ids riscv_ids_of(const riscv_processor& p);
 
