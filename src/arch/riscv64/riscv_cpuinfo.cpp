@@ -31,22 +31,35 @@ std::optional<uint64_t> number(std::string_view text) {
   return value;
 }
 
-// One line of a block into the processor's fields; other keys are not read.
+// The lines of a block that are read, and where each goes.
+struct number_line {
+  std::string_view key;
+  std::optional<uint64_t> riscv_processor::*field;
+};
+struct text_line {
+  std::string_view key;
+  std::optional<std::string> riscv_processor::*field;
+};
+
+// clang-format off
+constexpr number_line NUMBER_LINES[] = {
+    {"hart",      &riscv_processor::hart},
+    {"mvendorid", &riscv_processor::mvendorid},
+    {"marchid",   &riscv_processor::marchid},
+    {"mimpid",    &riscv_processor::mimpid},
+};
+constexpr text_line TEXT_LINES[] = {
+    {"isa",      &riscv_processor::isa},
+    {"hart isa", &riscv_processor::hart_isa},
+    {"uarch",    &riscv_processor::uarch},
+};
+// clang-format on
+
 void take_line(riscv_processor& p, std::string_view key, std::string_view value) {
-  if (key == "hart")
-    p.hart = number(value);
-  else if (key == "mvendorid")
-    p.mvendorid = number(value);
-  else if (key == "marchid")
-    p.marchid = number(value);
-  else if (key == "mimpid")
-    p.mimpid = number(value);
-  else if (key == "isa")
-    p.isa = std::string(value);
-  else if (key == "hart isa")
-    p.hart_isa = std::string(value);
-  else if (key == "uarch")
-    p.uarch = std::string(value);
+  for (const number_line& line : NUMBER_LINES)
+    if (line.key == key) p.*line.field = number(value);
+  for (const text_line& line : TEXT_LINES)
+    if (line.key == key) p.*line.field = std::string(value);
 }
 
 }  // namespace
