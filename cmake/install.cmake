@@ -63,6 +63,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # machine building it: the aarch64 preset cross-builds an arm64 package).
 if(WAFERTOP_ARCH STREQUAL "aarch64")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+elseif(WAFERTOP_ARCH STREQUAL "riscv64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE riscv64)
 else()
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 endif()

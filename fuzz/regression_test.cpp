@@ -48,7 +48,8 @@ std::vector<fs::path> files_in(const fs::path& dir) {
 std::vector<fuzz_case> all_cases() {
   const fs::path root = WAFERTOP_FUZZ_DIR;
   std::vector<fuzz_case> cases;
-  for (const char* target : {"command_line", "color_value", "program", "dump_reader", "arm_dump"}) {
+  for (const char* target :
+       {"command_line", "color_value", "program", "dump_reader", "arm_dump", "riscv_cpuinfo"}) {
     for (const fs::path& where : {root / "corpus" / target, root / "regressions" / target}) {
       for (const fs::path& f : files_in(where)) {
         if (f.extension() == ".dump") {
@@ -70,6 +71,7 @@ entry_point entry_for(const std::string& target) {
   if (target == "color_value") return wafertop::fuzz::fuzz_color_value;
   if (target == "dump_reader") return wafertop::fuzz::fuzz_dump_reader;
   if (target == "arm_dump") return wafertop::fuzz::fuzz_arm_dump;
+  if (target == "riscv_cpuinfo") return wafertop::fuzz::fuzz_riscv_cpuinfo;
   return wafertop::fuzz::fuzz_program;
 }
 

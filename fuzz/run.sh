@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the five fuzz targets side by side for a bounded time each and fails on
+# Runs the six fuzz targets side by side for a bounded time each and fails on
 # any crash, sanitizer report, leak or time-out.
 #   fuzz/run.sh [SECONDS]        (default 60; the `fuzz` preset is built first)
 # The seeds are the corpora under fuzz/corpus, every input under
@@ -20,7 +20,7 @@ cmake --build --preset fuzz
 
 rm -rf "$findings"
 mkdir -p "$findings"
-for target in command_line color_value program dump_reader arm_dump; do
+for target in command_line color_value program dump_reader arm_dump riscv_cpuinfo; do
   mkdir -p "$work/$target"
   if [ "$target" = program ]; then
     dumps=(fuzz/corpus/program/*.dump tests/data/*.dump)
@@ -39,9 +39,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Longer command lines or colour values find nothing new; a dump of 64
 # processors needs the room.
-declare -A max_len=([command_line]=512 [color_value]=256 [program]=65536 [dump_reader]=8192 [arm_dump]=8192)
+declare -A max_len=([command_line]=512 [color_value]=256 [program]=65536 [dump_reader]=8192 [arm_dump]=8192 [riscv_cpuinfo]=8192)
 pids=()
-for target in command_line color_value program dump_reader arm_dump; do
+for target in command_line color_value program dump_reader arm_dump riscv_cpuinfo; do
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
     -max_len="${max_len[$target]}" \
     -dict="fuzz/$target.dict" -artifact_prefix="$findings/$target-" -print_final_stats=1 \
@@ -51,7 +51,7 @@ done
 
 failed=0
 passed=0
-targets=(command_line color_value program dump_reader arm_dump)
+targets=(command_line color_value program dump_reader arm_dump riscv_cpuinfo)
 for i in "${!pids[@]}"; do
   target="${targets[$i]}"
   if wait "${pids[$i]}"; then

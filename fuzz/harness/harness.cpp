@@ -21,6 +21,13 @@
 #include "support/json.hpp"
 
 namespace wafertop::fuzz {
+
+void broken(const char* what) {
+  std::fprintf(stderr, "fuzz harness: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
+
 namespace {
 
 class discard_sink final : public stream_sink {
@@ -44,12 +51,6 @@ class capture_sink final : public stream_sink {
   void write_err(std::string_view bytes) override { sink.write_err(bytes); }
   std::string out;
 };
-
-[[noreturn]] void broken(const char* what) {
-  std::fprintf(stderr, "fuzz harness: %s\n", what);
-  std::fflush(stderr);
-  std::abort();
-}
 
 // An argument vector the scanner may reorder, as the C runtime hands it over:
 // writable strings and a terminating null pointer.

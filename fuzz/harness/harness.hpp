@@ -39,7 +39,19 @@ void fuzz_dump_reader(const uint8_t* data, std::size_t size);
 // content must come back from its own file line.
 void fuzz_arm_dump(const uint8_t* data, std::size_t size);
 
+// Bytes 0 to 7 are AT_HWCAP (little-endian; 0: none), byte 8 vlenb (0: not
+// read) and, with bit 7 of byte 9, every processor answers riscv_hwprobe with
+// AT_HWCAP's word as IMA_EXT_0 and VENDOR_EXT_THEAD_0; the rest, split at its
+// first zero byte, is a 64-bit RISC-V /proc/cpuinfo and the device tree's root
+// compatible. The machine they describe must name each processor's kind once,
+// and every line about it must be one the report can print.
+void fuzz_riscv_cpuinfo(const uint8_t* data, std::size_t size);
+
 // Installs a sink that discards both output streams (once per process).
 void discard_output();
+
+// Ends the run with "fuzz harness: <what>" on standard error (abort): the
+// input broke a rule the program keeps whatever its input.
+[[noreturn]] void broken(const char* what);
 
 }  // namespace wafertop::fuzz

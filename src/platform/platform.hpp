@@ -11,18 +11,20 @@
 #include <vector>
 
 #include "platform/arm_registers.hpp"
+#include "platform/riscv_hwprobe.hpp"
 
 // Everything that touches the machine: what every architecture has (the
 // logical processors and the binding to one of them, threads, the terminal,
 // the clock, the system's files) and each architecture's register access
-// (CPUID on x86-64; MRS, the auxiliary vector and prctl on AArch64). The entry
+// (CPUID on x86-64; MRS, the auxiliary vector and prctl on AArch64;
+// riscv_hwprobe, the auxiliary vector and the vlenb CSR on 64-bit RISC-V). The entry
 // point installs one implementation (hardware, replayed dump, or a test fake)
 // before anything runs.
 namespace wafertop {
 
 // The instruction set of the machine the platform describes: the hardware's,
 // or that of the recorded dump.
-enum class machine_architecture : uint8_t { x86_64 = 0, aarch64 = 1 };
+enum class machine_architecture : uint8_t { x86_64 = 0, aarch64 = 1, riscv64 = 2 };
 
 struct cpuid_regs {
   uint32_t eax = 0;
@@ -119,6 +121,20 @@ class platform {
   // The processor version of the first SMBIOS type 4 record, as the table
   // holds it; nothing where the table cannot be read or has no such record.
   virtual std::optional<std::string> smbios_processor_version() { return std::nullopt; }
+
+  // 64-bit RISC-V. What riscv_hwprobe answers for processor i (numbered as for
+  // bind_to_processor), asked about that processor alone: the process is not
+  // moved. Nothing where the call fails (kernels before 6.4, the emulator) or i
+  // is out of range.
+  virtual std::optional<riscv_hwprobe_values> riscv_hwprobe(int32_t /*i*/) { return std::nullopt; }
+  // AT_HWCAP: bit (letter - 'a') for each single-letter extension every
+  // processor has; nothing where it is not known.
+  virtual std::optional<uint64_t> riscv_hwcap() { return std::nullopt; }
+  // The vlenb CSR (VLEN / 8), read once, the first time it is asked, on the
+  // processor the program runs on (Linux keeps one vlenb for the system);
+  // nothing where the read faults. The caller asks only where the system
+  // reports vector 1.0: the read faults on any other machine.
+  virtual std::optional<uint64_t> riscv_vlenb() { return std::nullopt; }
 };
 
 // The installed platform. Installing replaces (and destroys) the previous one;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -119,7 +120,8 @@ TEST(ArmFixtures, PublishedFacts) {
 TEST(ArmRoundTrip, RawDumpReplaysAsTheDump) {
   const std::vector<std::filesystem::path> dumps = arm_dumps();
   if (dumps.empty()) GTEST_SKIP() << "no AArch64 dumps";
-  const std::string copy = testing::TempDir() + "arm_round_trip.dump";
+  // This process's own file: the suites of several builds may run at once.
+  const std::string copy = testing::TempDir() + std::to_string(getpid()) + "-arm_round_trip.dump";
   for (const std::filesystem::path& dump : dumps) {
     SCOPED_TRACE(dump.string());
     const process_result raw = replay({dump.string(), "--raw"});

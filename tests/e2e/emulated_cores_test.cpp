@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,7 +99,7 @@ TEST(EmulatedCores, RawDumpReplaysOnTheHostBuild) {
   if (!std::filesystem::exists(WAFERTOP_HOST_REPLAY_BIN))
     GTEST_SKIP() << "no host build of wafertop-replay at " WAFERTOP_HOST_REPLAY_BIN
                  << " (build the release preset first)";
-  const std::string dump = testing::TempDir() + "emulated_core.dump";
+  const std::string dump = testing::TempDir() + std::to_string(getpid()) + "-emulated_core.dump";
   for (const emulated_core& c : CORES) {
     SCOPED_TRACE(c.model);
     const process_result raw = on_model(c.model, {"--raw"});

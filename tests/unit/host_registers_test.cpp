@@ -19,7 +19,7 @@ uint64_t field(uint64_t value, unsigned low, unsigned bits) {
 TEST(HostRegisters, Aarch64ReadsWhereTheKernelEmulatesThem) {
   const auto host = make_host_platform();
   if (host->architecture() != machine_architecture::aarch64)
-    GTEST_SKIP() << "this build is for x86-64";
+    GTEST_SKIP() << "this build is not for AArch64";
   EXPECT_EQ(host->cpuid(0, 0), cpuid_regs{});
   const std::optional<arm_hwcaps> caps = host->hwcaps();
   ASSERT_TRUE(caps);
@@ -45,7 +45,7 @@ TEST(HostRegisters, Aarch64ReadsWhereTheKernelEmulatesThem) {
 TEST(HostRegisters, Aarch64VectorLengthsWhereTheHwcapsSayThereAreUnits) {
   const auto host = make_host_platform();
   if (host->architecture() != machine_architecture::aarch64)
-    GTEST_SKIP() << "this build is for x86-64";
+    GTEST_SKIP() << "this build is not for AArch64";
   const arm_hwcaps caps = host->hwcaps().value_or(arm_hwcaps{});
   const struct {
     const char* unit;
@@ -68,7 +68,7 @@ TEST(HostRegisters, Aarch64VectorLengthsWhereTheHwcapsSayThereAreUnits) {
 TEST(HostRegisters, X86HasNoneOfAarch64s) {
   const auto host = make_host_platform();
   if (host->architecture() != machine_architecture::x86_64)
-    GTEST_SKIP() << "this build is for AArch64";
+    GTEST_SKIP() << "this build is not for x86-64";
   for (const arm_register_row& row : ARM_REGISTERS)
     EXPECT_EQ(host->read_arm_register(row.id), std::nullopt) << row.name;
   EXPECT_EQ(host->hwcaps(), std::nullopt);
