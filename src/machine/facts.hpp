@@ -134,19 +134,34 @@ struct extension_facts {
   std::vector<std::string> names;
 };
 
-// AArch64 vector extensions: "NEON", "SVE" or "SVE2", "SME" or "SME2", and
-// the vector lengths programs get by default.
+// One vector extension of the SIMD line: its name in JSON ("NEON", "SVE2",
+// "RVV"), as the line shows it ("RVV 1.0"), and the vector length programs get
+// by default, where known.
+struct simd_unit {
+  std::string name;
+  std::string shown;
+  std::optional<uint32_t> bits;
+};
+
+// The vector extensions of AArch64 ("NEON", "SVE" or "SVE2", "SME" or "SME2")
+// and RISC-V ("RVV 1.0", "XTheadVector"), in the order shown.
 struct simd_facts {
-  std::vector<std::string> names;
-  std::optional<uint32_t> sve_bits;
-  std::optional<uint32_t> sme_bits;
+  std::vector<simd_unit> units;
+  // The length of the first unit whose name starts so; none where unknown.
+  std::optional<uint32_t> bits_of(std::string_view prefix) const {
+    for (const simd_unit& u : units)
+      if (u.name.starts_with(prefix)) return u.bits;
+    return std::nullopt;
+  }
 };
 
 // Every fact of the report, each held once.
 struct machine_facts {
   machine_architecture architecture = machine_architecture::x86_64;
   std::string_view architecture_name = "x86_64";
-  std::string vendor;  // JSON's "vendor": "Intel", "AMD"; on AArch64 the largest core's maker
+  // JSON's "vendor": "Intel", "AMD"; elsewhere the largest core's maker; none
+  // where unknown.
+  std::optional<std::string> vendor;
   logo_family logo = logo_family::empty;
   bool new_intel_logo = false;  // the newer Intel lettering, unless an option chooses
   name_facts name;
@@ -165,9 +180,13 @@ struct machine_facts {
   hypervisor_facts hypervisor;
   extension_facts avx;
   extension_facts fma;
-  // AArch64.
+  // AArch64 and RISC-V.
   std::optional<chip_facts> chip;  // none where no chip is named
   simd_facts simd;
+  // RISC-V: the ISA line ("RV64GCBV"; none where no source gives it) and the
+  // multi-letter extensions every processor reports, lower-case.
+  std::optional<std::string> isa;
+  std::vector<std::string> isa_extensions;
 };
 
 }  // namespace wafertop

@@ -190,11 +190,8 @@ std::string get_str_cores(const core_facts& topology, const std::vector<core_kin
 // other extensions are.
 std::string get_str_simd(const simd_facts& simd) {
   extension_facts shown;
-  for (const std::string& name : simd.names) {
-    const bool sve = name.starts_with("SVE"), sme = name.starts_with("SME");
-    const std::optional<uint32_t> bits = sve ? simd.sve_bits : sme ? simd.sme_bits : std::nullopt;
-    shown.names.push_back(bits ? name + format_text(" (%u-bit)", *bits) : name);
-  }
+  for (const simd_unit& u : simd.units)
+    shown.names.push_back(u.bits ? u.shown + format_text(" (%u-bit)", *u.bits) : u.shown);
   return extension_list(shown);
 }
 

@@ -143,6 +143,21 @@ std::string bits_number(const std::optional<uint32_t>& bits) {
   return bits ? json_number(uint64_t{*bits}) : "null";
 }
 
+std::string simd_names(const machine_facts& f) {
+  extension_facts names;
+  for (const simd_unit& u : f.simd.units)
+    names.names.push_back(u.name);
+  return extensions_array(names);
+}
+
+std::optional<std::string> lower_case(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  std::string lower = *text;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
 // The chip that named the machine, or null.
 std::string chip_object(const std::optional<chip_facts>& chip) {
   if (!chip) return "null";
@@ -163,7 +178,7 @@ std::string peak_estimated_text(const machine_facts& f) {
 constexpr json_member members[] = {
     {"version",            [](facts_ref) { return json_string(build::VERSION_NUMBER); }},
     {"architecture",       [](facts_ref f) { return json_string(f.architecture_name); }},
-    {"vendor",             [](facts_ref f) { return json_string(f.vendor); }},
+    {"vendor",             [](facts_ref f) { return json_text(f.vendor); }},
     {"name",               [](facts_ref f) { return json_string(without_trailing_spaces(f.name.full)); }},
     {"short_name",         [](facts_ref f) { return json_string(without_trailing_spaces(f.name.short_name.value_or(f.name.full))); }},
     {"chip",               [](facts_ref f) { return chip_object(f.chip); }, ON_AARCH64},
@@ -183,11 +198,14 @@ constexpr json_member members[] = {
     {"caches",             [](facts_ref f) { return caches_object(f); }},
     {"avx",                [](facts_ref f) { return extensions_array(f.avx); }, ON_X86},
     {"fma",                [](facts_ref f) { return extensions_array(f.fma); }, ON_X86},
-    {"simd",               [](facts_ref f) { return extensions_array(extension_facts{f.simd.names}); }, ON_AARCH64},
-    {"sve_vector_bits",    [](facts_ref f) { return bits_number(f.simd.sve_bits); }, ON_AARCH64},
-    {"sme_vector_bits",    [](facts_ref f) { return bits_number(f.simd.sme_bits); }, ON_AARCH64},
+    {"isa",                [](facts_ref f) { return json_text(lower_case(f.isa)); }, ON_RISCV64},
+    {"extensions",         [](facts_ref f) { return extensions_array(extension_facts{f.isa_extensions}); }, ON_RISCV64},
+    {"simd",               simd_names, ON_AARCH64 | ON_RISCV64},
+    {"sve_vector_bits",    [](facts_ref f) { return bits_number(f.simd.bits_of("SVE")); }, ON_AARCH64},
+    {"sme_vector_bits",    [](facts_ref f) { return bits_number(f.simd.bits_of("SME")); }, ON_AARCH64},
+    {"vector_bits",        [](facts_ref f) { return bits_number(f.simd.bits_of("")); }, ON_RISCV64},
     {"peak_flops",         [](facts_ref f) { return json_number(f.peak_flops); }},
-    {"peak_estimated",     peak_estimated_text, ON_AARCH64},
+    {"peak_estimated",     peak_estimated_text, ON_AARCH64 | ON_RISCV64},
 };
 // clang-format on
 

@@ -74,6 +74,10 @@ line_text fma_text(const line_source& s) {
   return get_str_fma(s.facts.fma);
 }
 
+line_text isa_text(const line_source& s) {
+  return s.facts.isa.value_or(STRING_UNKNOWN);
+}
+
 line_text simd_text(const line_source& s) {
   return get_str_simd(s.facts.simd);
 }
@@ -109,7 +113,8 @@ constexpr report_line rows[] = {
     {FIELD_SOCKETS,       "Sockets:",           "Sockets:",       ON_EVERY,   2,  two_sockets, sockets_text},
     {FIELD_CORES,         "Cores:",             "Cores:",         ON_EVERY,   4,  always,      cores_text},
     {FIELD_CORES_TOTAL,   "Cores (Total):",     "Cores (Total):", ON_EVERY,   5,  two_sockets, cores_all_text},
-    {FIELD_SIMD,          "SIMD:",              "SIMD:",          ON_AARCH64, 15, always,      simd_text},
+    {FIELD_ISA,           "ISA:",               "ISA:",           ON_RISCV64, 16, always,      isa_text},
+    {FIELD_SIMD,          "SIMD:",              "SIMD:",          ON_AARCH64 | ON_RISCV64, 15, always, simd_text},
     {FIELD_AVX,           "AVX:",               "AVX:",           ON_X86,     7,  always,      avx_text},
     {FIELD_FMA,           "FMA:",               "FMA:",           ON_X86,     8,  always,      fma_text},
     {FIELD_L1I,           "L1i Size:",          "L1i Size:",      ON_EVERY,   9,  with_text,   l1i_text},

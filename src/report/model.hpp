@@ -32,9 +32,10 @@ enum report_field_kind : int32_t {
   FIELD_L2 = 13,
   FIELD_L3 = 14,
   FIELD_PEAK = 15,
+  FIELD_ISA = 16,
 };
 // One past the largest kind.
-inline constexpr std::size_t FIELD_KIND_COUNT = 16;
+inline constexpr std::size_t FIELD_KIND_COUNT = 17;
 
 // One line of the report.
 struct report_field {

@@ -72,11 +72,12 @@ simd_facts simd_of(const arm_record& r) {
     sme = sme_level >= 1;
     sme2 = sme_level >= 2;
   }
-  if (neon) f.names.push_back("NEON");
-  if (sve || sve2) f.names.push_back(sve2 ? "SVE2" : "SVE");
-  if (sme || sme2) f.names.push_back(sme2 ? "SME2" : "SME");
-  if (sve || sve2) f.sve_bits = vector_bits(r.sve_vl_bytes, "sve vector length");
-  if (sme || sme2) f.sme_bits = vector_bits(r.sme_vl_bytes, "sme vector length");
+  const auto add = [&f](const char* name, std::optional<uint32_t> bits) {
+    f.units.push_back(simd_unit{name, name, bits});
+  };
+  if (neon) add("NEON", std::nullopt);
+  if (sve || sve2) add(sve2 ? "SVE2" : "SVE", vector_bits(r.sve_vl_bytes, "sve vector length"));
+  if (sme || sme2) add(sme2 ? "SME2" : "SME", vector_bits(r.sme_vl_bytes, "sme vector length"));
   return f;
 }
 
