@@ -7,6 +7,7 @@ namespace wafertop {
 // The implementations, one per folder of src/arch.
 const architecture& x86_architecture();
 const architecture& aarch64_architecture();
+const architecture& riscv64_architecture();
 
 namespace {
 
@@ -19,6 +20,7 @@ struct registered_architecture {
 constexpr registered_architecture registry[] = {
     {machine_architecture::x86_64,  x86_architecture},
     {machine_architecture::aarch64, aarch64_architecture},
+    {machine_architecture::riscv64, riscv64_architecture},
 };
 // clang-format on
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include "arch/riscv64/riscv_record.hpp"
+#include "cli/probe_options.hpp"
+#include "linux/linux_system.hpp"
+
+// Probing a 64-bit RISC-V machine through the platform: /proc/cpuinfo and the
+// sysfs files through the Linux system probe, riscv_hwprobe once per processor
+// (a one-processor set, no binding), AT_HWCAP, and vlenb once where the vector
+// is RVV 1.0.
+namespace wafertop {
+
+enum class riscv_probe_depth {
+  identity,  // the debug report: no topology or cache file
+  full,      // the report and JSON
+  dump,      // the raw dump: what a problem report needs besides
+};
+
+// Nothing after a refused binding, which only a clock measurement needs. With
+// `files`, every file read is kept there too.
+std::optional<riscv_record> probe_riscv(const probe_options& options, riscv_probe_depth depth,
+                                        read_files* files = nullptr);
+
+}  // namespace wafertop
