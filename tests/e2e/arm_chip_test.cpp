@@ -114,6 +114,11 @@ struct chip_case {
   const char* debug_chip;
 };
 
+bool printable(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); });
+}
+
 void expect_view(const chip_view& v, const chip_case& c) {
   EXPECT_EQ(v.name, c.name);
   EXPECT_EQ(v.full_name, c.full_name);
@@ -297,6 +302,16 @@ TEST(ArmChip, SourcesInTheirOrder) {
        machine(CORTEX_A76, {compatible("acme,board\\0rockchip,rk9999\\0")}), "Rockchip RK9999",
        "Rockchip RK9999", "Unknown", "Rockchip RK9999|RK9999|null|device-tree",
        "- Chip: Rockchip RK9999 (device-tree RK9999)"},
+      {"a Qualcomm vendor tree's board types skipped",
+       machine(CORTEX_A76, {compatible("qcom,kona-mtp\\0qcom,kona\\0qcom,mtp\\0")}),
+       "Qualcomm Snapdragon 865/865+/870", "Qualcomm Snapdragon 865/865+/870 (KONA)", "7nm",
+       "Qualcomm Snapdragon 865/865+/870|KONA|7|device-tree",
+       "- Chip: Qualcomm Snapdragon 865/865+/870 (device-tree KONA)"},
+      {"a Galaxy S22 tree's internal number",
+       machine(CORTEX_A76, {compatible("samsung,armv8\\0samsung,s5e9925\\0")}),
+       "Samsung Exynos 2200", "Samsung Exynos 2200 (S5E9925)", "4nm",
+       "Samsung Exynos 2200|S5E9925|4|device-tree",
+       "- Chip: Samsung Exynos 2200 (device-tree S5E9925)"},
       {"the maker and the largest core", machine(CORTEX_A76, {}), "ARM Cortex-A76",
        "ARM Cortex-A76", "Unknown", "null", ""},
   };
@@ -329,17 +344,15 @@ TEST(ArmChip, PartsLongerThan24CharactersAreUnusable) {
        "MediaTek MT7777777777777777777777", "MediaTek MT7777777777777777777777", "Unknown",
        "MediaTek MT7777777777777777777777|MT7777777777777777777777|null|device-tree",
        "- Chip: MediaTek MT7777777777777777777777 (device-tree MT7777777777777777777777)"},
+      {"unlisted Hardware part of 25: the maker and the core",
+       machine(CORTEX_A53, {hardware("MT9999" + v19)}), "ARM Cortex-A53", "ARM Cortex-A53",
+       "Unknown", "null", ""},
       {"last device-tree entry of 25: the maker and the core",
        machine(CORTEX_A76, {compatible("mediatek,mt" + mt23 + "\\0")}), "ARM Cortex-A76",
        "ARM Cortex-A76", "Unknown", "null", ""},
   };
   for (const chip_case& c : cases)
     check(c);
-}
-
-bool printable(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); });
 }
 
 // Hardware lines and soc files no kernel should write: empty, 4 KiB long,
@@ -500,6 +513,14 @@ TEST(ArmChip, DumpsOfEachSource) {
         "4nm",
         "Qualcomm Snapdragon X Elite|X1E80100|4|device-tree",
         "- Chip: Qualcomm Snapdragon X Elite (device-tree X1E80100)"}},
+      {"hostile-chip-names.dump",
+       {"escapes, NUL bytes and 4 KiB in the Hardware line and the soc files",
+        {},
+        "Broadcom BCM2712",
+        "Broadcom BCM2712",
+        "16nm",
+        "Broadcom BCM2712|BCM2712|16|device-tree",
+        "- Chip: Broadcom BCM2712 (device-tree BCM2712)"}},
       {"nvidia-jetson-orin-nano.dump",
        {"Tegra's own soc0 names nothing: the device tree does",
         {},
@@ -511,7 +532,9 @@ TEST(ArmChip, DumpsOfEachSource) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dump);
-    expect_view(view_of_dump(test_data(std::string("aarch64/") + c.dump)), c.expected);
+    const chip_view v = view_of_dump(test_data(std::string("aarch64/") + c.dump));
+    expect_view(v, c.expected);
+    EXPECT_TRUE(printable(v.all_output));
   }
 }
 
