@@ -184,6 +184,11 @@ std::optional<hardware_part> unisoc_rule(std::string_view text) {
   return hardware_part{rest, rest, MAKER_UNISOC, ok};
 }
 
+bool is_plain_line(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == '\t' || (c >= ' ' && c <= '~'); });
+}
+
 std::optional<hardware_part> pinecone_rule(std::string_view text) {
   if (text != PINECONE_HARDWARE_WORD) return std::nullopt;
   const std::string key(text);
@@ -217,7 +222,9 @@ std::string normalised_hardware_text(std::string_view hardware_text) {
 std::vector<hardware_part> hardware_parts(std::string_view hardware_text) {
   const std::string text = normalised_hardware_text(hardware_text);
   std::vector<hardware_part> parts;
-  if (text.empty()) return parts;
+  // A line holding a control byte (a NUL, an escape) or a byte past ASCII is
+  // no kernel's: no part is read from any of it.
+  if (text.empty() || !is_plain_line(text)) return parts;
   for (const auto rule :
        {qualcomm_rule, mediatek_rule, samsung_rule, hisilicon_rule, unisoc_rule, pinecone_rule})
     if (auto part = rule(text)) parts.push_back(std::move(*part));
