@@ -17,23 +17,9 @@ constexpr uint64_t MAX_CAPACITY = std::numeric_limits<uint32_t>::max();
 constexpr std::size_t MAX_CACHE_INDEXES = 16;  // far above the four or five of real cores
 constexpr uint64_t MAX_CACHE_BYTES = uint64_t{1} << 40;
 
-// Where the files of the probe that runs are kept, if anywhere.
-read_files* kept_files = nullptr;
-
 std::optional<std::string> read_file(const std::string& path) {
-  std::optional<std::string> text = current_platform().read_system_file(path);
-  if (text && kept_files != nullptr) kept_files->emplace(path, *text);
-  return text;
+  return current_platform().read_system_file(path);
 }
-
-// Keeps the files read while it lives.
-class keeping_files {
- public:
-  explicit keeping_files(read_files* files) { kept_files = files; }
-  ~keeping_files() { kept_files = nullptr; }
-  keeping_files(const keeping_files&) = delete;
-  keeping_files& operator=(const keeping_files&) = delete;
-};
 
 std::optional<uint64_t> read_number(const std::string& path, uint64_t max) {
   const auto text = read_file(path);
@@ -184,9 +170,7 @@ std::string cpu_directory(std::size_t cpu) {
   return "/sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/";
 }
 
-std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth,
-                                    read_files* files) {
-  const keeping_files keep(files);
+std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth) {
   arm_record r;
   read_system_facts(r, depth);
   const int32_t n = logical_processor_total();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -17,14 +16,9 @@ enum class arm_probe_depth {
   full,      // the report and JSON
 };
 
-// The files a probe read, by path, with their bytes (absent ones left out).
-using read_files = std::map<std::string, std::string>;
-
 // Nothing after a refused binding (reported as on x86), which only the MRS
-// fallback and a clock measurement need. With `files`, every file read is kept
-// there too (for the raw dump).
-std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth,
-                                    read_files* files = nullptr);
+// fallback and a clock measurement need.
+std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth);
 
 // The sysfs directory of system CPU K: "/sys/devices/system/cpu/cpuK/".
 std::string cpu_directory(std::size_t cpu);

@@ -1,0 +1,180 @@
+#include "platform/recording_platform.hpp"
+
+#include <utility>
+
+#include "platform/dump_text.hpp"
+
+namespace wafertop {
+namespace {
+
+// The processor the calling thread is bound to in the recorder; -1 before its
+// first binding.
+thread_local int32_t bound_here = -1;
+
+template <typename T>
+void keep_first(std::optional<T>& kept, const std::optional<T>& value) {
+  if (!kept) kept = value;
+}
+
+}  // namespace
+
+recording_platform::recording_platform(std::unique_ptr<platform> inner) : inner_(std::move(inner)) {
+  const int32_t n = inner_->logical_processor_count();
+  processors_.resize(static_cast<std::size_t>(n > 0 ? n : 1));
+  bound_here = -1;
+}
+
+cpuid_regs recording_platform::cpuid(uint32_t leaf, uint32_t subleaf) {
+  return inner_->cpuid(leaf, subleaf);
+}
+
+int32_t recording_platform::logical_processor_count() {
+  return inner_->logical_processor_count();
+}
+
+int32_t recording_platform::online_processor_count() {
+  return inner_->online_processor_count();
+}
+
+bool recording_platform::smt_switched_off() {
+  return inner_->smt_switched_off();
+}
+
+bool recording_platform::bind_to_processor(int32_t i) {
+  if (!inner_->bind_to_processor(i)) return false;
+  bound_here = i;
+  return true;
+}
+
+bool recording_platform::supports_parallel_walk() {
+  return inner_->supports_parallel_walk();
+}
+
+std::unique_ptr<joined_thread> recording_platform::start_thread(std::function<void()> work,
+                                                                int32_t i) {
+  return inner_->start_thread(std::move(work), i);
+}
+
+std::optional<terminal_size> recording_platform::get_terminal_size() {
+  return inner_->get_terminal_size();
+}
+
+bool recording_platform::enable_escape_processing() {
+  return inner_->enable_escape_processing();
+}
+
+recording_platform::processor_record* recording_platform::processor(int32_t i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= processors_.size()) return nullptr;
+  return &processors_[static_cast<std::size_t>(i)];
+}
+
+std::optional<uint32_t> recording_platform::os_max_frequency_khz(int32_t i) {
+  const std::optional<uint32_t> khz = inner_->os_max_frequency_khz(i);
+  const std::lock_guard lock(mutex_);
+  if (processor_record* p = processor(i)) keep_first(p->clocks.os_max_khz, khz);
+  return khz;
+}
+
+std::optional<uint32_t> recording_platform::measure_frequency_mhz(int32_t i) {
+  const std::optional<uint32_t> mhz = inner_->measure_frequency_mhz(i);
+  const std::lock_guard lock(mutex_);
+  if (processor_record* p = processor(i)) keep_first(p->clocks.measured_mhz, mhz);
+  return mhz;
+}
+
+machine_architecture recording_platform::architecture() {
+  return inner_->architecture();
+}
+
+std::optional<std::string> recording_platform::read_system_file(std::string_view path) {
+  const std::lock_guard lock(mutex_);
+  const std::optional<std::size_t> k = processor_directory_of(path);
+  recorded_files& files = k ? cpu_files_[*k] : system_files_;
+  if (const auto it = files.find(path); it != files.end()) return it->second;
+  if (absent_files_.contains(path)) return std::nullopt;
+  std::optional<std::string> bytes = inner_->read_system_file(path);
+  if (bytes) {
+    files.emplace(std::string(path), *bytes);
+  } else {
+    absent_files_.emplace(path);
+  }
+  return bytes;
+}
+
+std::optional<std::size_t> recording_platform::system_cpu_id(int32_t i) {
+  return inner_->system_cpu_id(i);
+}
+
+std::optional<uint64_t> recording_platform::read_arm_register(arm_register r) {
+  const std::optional<uint64_t> value = inner_->read_arm_register(r);
+  if (r >= ARM_REGISTER_COUNT) return value;
+  const bool bound = bound_here >= 0;
+  const std::lock_guard lock(mutex_);
+  processor_record* p = processor(bound ? bound_here : 0);
+  if (p == nullptr || p->bound[r] || (!bound && p->registers[r])) return value;
+  p->registers[r] = value;
+  p->bound[r] = bound;
+  return value;
+}
+
+std::optional<arm_hwcaps> recording_platform::hwcaps() {
+  const std::optional<arm_hwcaps> h = inner_->hwcaps();
+  const std::lock_guard lock(mutex_);
+  keep_first(hwcaps_, h);
+  return h;
+}
+
+std::optional<uint32_t> recording_platform::sve_vector_length() {
+  const std::optional<uint32_t> vl = inner_->sve_vector_length();
+  const std::lock_guard lock(mutex_);
+  keep_first(sve_vl_, vl);
+  return vl;
+}
+
+std::optional<uint32_t> recording_platform::sme_vector_length() {
+  const std::optional<uint32_t> vl = inner_->sme_vector_length();
+  const std::lock_guard lock(mutex_);
+  keep_first(sme_vl_, vl);
+  return vl;
+}
+
+std::optional<std::string> recording_platform::smbios_processor_version() {
+  std::optional<std::string> version = inner_->smbios_processor_version();
+  const std::lock_guard lock(mutex_);
+  keep_first(smbios_, version);
+  return version;
+}
+
+recorded_machine recording_platform::record() {
+  const std::lock_guard lock(mutex_);
+  recorded_machine m;
+  m.architecture = inner_->architecture();
+  m.processors.resize(processors_.size());
+  for (std::size_t n = 0; n < processors_.size(); ++n) {
+    recorded_processor& p = m.processors[n];
+    p.system_cpu = inner_->system_cpu_id(static_cast<int32_t>(n)).value_or(n);
+    p.arm_registers = processors_[n].registers;
+    p.clocks = processors_[n].clocks;
+    if (const auto it = cpu_files_.find(p.system_cpu); it != cpu_files_.end()) p.files = it->second;
+  }
+  m.system_files = system_files_;
+  m.hwcaps = hwcaps_;
+  m.sve_vl_bytes = sve_vl_;
+  m.sme_vl_bytes = sme_vl_;
+  m.smbios_processor_version = smbios_;
+  return m;
+}
+
+recording_scope::recording_scope() {
+  current_platform();  // a recorder of nothing is the caller's fault, reported as such
+  auto recorder = std::make_unique<recording_platform>(replace_platform(nullptr));
+  recorder_ = recorder.get();
+  replace_platform(std::move(recorder));
+}
+
+recording_scope::~recording_scope() {
+  std::unique_ptr<platform> recorder = replace_platform(nullptr);
+  replace_platform(recorder_->release());
+}
+
+}  // namespace wafertop

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "platform/recorded_machine.hpp"
+
+// The machine as the program reads it, kept while the raw dump runs: a
+// decorator of the installed platform that answers everything as the platform
+// does and records every file and register read once, grouped by processor,
+// so that the dump is written from the record in one pass. CPUID is passed
+// through: the x86 dump's rows are those its walk chooses to write.
+namespace wafertop {
+
+class recording_platform final : public platform {
+ public:
+  explicit recording_platform(std::unique_ptr<platform> inner);
+
+  cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override;
+  int32_t logical_processor_count() override;
+  int32_t online_processor_count() override;
+  bool smt_switched_off() override;
+  // A binding that succeeds makes i the calling thread's processor in the record.
+  bool bind_to_processor(int32_t i) override;
+  bool supports_parallel_walk() override;
+  std::unique_ptr<joined_thread> start_thread(std::function<void()> work, int32_t i) override;
+  std::optional<terminal_size> get_terminal_size() override;
+  bool enable_escape_processing() override;
+  std::optional<uint32_t> os_max_frequency_khz(int32_t i) override;
+  std::optional<uint32_t> measure_frequency_mhz(int32_t i) override;
+  machine_architecture architecture() override;
+  // Read from the platform the first time, answered from the record after.
+  std::optional<std::string> read_system_file(std::string_view path) override;
+  std::optional<std::size_t> system_cpu_id(int32_t i) override;
+  // Kept for the calling thread's processor; a read before the thread's first
+  // binding is kept for processor 0 unless a bound read there gives its value.
+  std::optional<uint64_t> read_arm_register(arm_register r) override;
+  std::optional<arm_hwcaps> hwcaps() override;
+  std::optional<uint32_t> sve_vector_length() override;
+  std::optional<uint32_t> sme_vector_length() override;
+  std::optional<std::string> smbios_processor_version() override;
+
+  // What was read, as a machine: each processor's registers, clocks and the
+  // files of its own directory; the system's files and facts.
+  recorded_machine record();
+  std::unique_ptr<platform> release() { return std::move(inner_); }
+
+ private:
+  struct processor_record {
+    arm_register_values registers{};
+    std::array<bool, ARM_REGISTER_COUNT> bound{};  // the value was read while bound there
+    processor_frequencies clocks;
+  };
+  processor_record* processor(int32_t i);
+
+  std::unique_ptr<platform> inner_;
+  std::mutex mutex_;  // the walk's threads read and record at once
+  std::vector<processor_record> processors_;
+  std::unordered_map<std::size_t, recorded_files> cpu_files_;  // K -> its directory's files
+  recorded_files system_files_;
+  std::set<std::string, std::less<>> absent_files_;
+  std::optional<arm_hwcaps> hwcaps_;
+  std::optional<uint32_t> sve_vl_;
+  std::optional<uint32_t> sme_vl_;
+  std::optional<std::string> smbios_;
+};
+
+// While it lives, the installed platform is a recorder of the one installed
+// before, which it puts back when it ends.
+class recording_scope {
+ public:
+  recording_scope();
+  ~recording_scope();
+  recording_scope(const recording_scope&) = delete;
+  recording_scope& operator=(const recording_scope&) = delete;
+
+  recorded_machine record() { return recorder_->record(); }
+
+ private:
+  recording_platform* recorder_;
+};
+
+}  // namespace wafertop
