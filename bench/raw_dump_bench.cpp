@@ -1,7 +1,9 @@
 // Times the raw dump per processor block: on a replayed system of 1024
 // logical processors (bench/synthetic.hpp), visited in turn, and on this
-// machine, whose processors the dump visits at once on threads bound to each.
-// Output goes to a counting sink.
+// machine, whose processors the dump visits at once on threads bound to each;
+// then the whole program's --raw on generated AArch64 dumps of 2048 and 8192
+// processors, which must cost at most 6 times as much for 4 times the
+// processors (linear in processors). Output goes to a counting sink.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -9,9 +11,11 @@
 #include <string_view>
 
 #include "cli/output.hpp"
+#include "platform/dump_reader.hpp"
 #include "platform/table_platform.hpp"
 #include "probe/debug_report.hpp"
 #include "probe/probe_cpu.hpp"
+#include "run.hpp"
 #include "synthetic.hpp"
 
 namespace {
@@ -69,6 +73,49 @@ bool report(const char* what, const std::optional<dump_time>& t) {
   return true;
 }
 
+// The whole program's --raw on the machine of a generated AArch64 dump, replayed
+// afresh each time; the dump is read once, outside the time.
+std::optional<dump_time> time_arm_raw(uint32_t n) {
+  std::string error;
+  const std::optional<recorded_machine> machine =
+      parse_dump(bench::synthetic_aarch64_dump(n), error);
+  if (!machine) {
+    out_printf("generated dump: %s\n", error.c_str());
+    return std::nullopt;
+  }
+  counting_sink sink;
+  stream_sink* previous = set_stream_sink(&sink);
+  double best = 1e9;
+  bool ok = true;
+  for (int r = 0; r < 3 && ok; ++r) {
+    install_platform(std::make_unique<table_platform>(*machine));
+    sink.out_bytes = 0;
+    char program[] = "wafertop";
+    char raw[] = "--raw";
+    char* argv[] = {program, raw, nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    ok = run_program(2, argv) == 0;
+    flush_stdout();
+    const auto stop = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double>(stop - start).count());
+  }
+  set_stream_sink(previous);
+  if (!ok) return std::nullopt;
+  return dump_time{best, static_cast<int32_t>(n), sink.out_bytes};
+}
+
+// 8192 processors at most 6 times what 2048 cost: linear is 4.
+bool arm_raw_is_linear() {
+  const std::optional<dump_time> small = time_arm_raw(2048);
+  const std::optional<dump_time> large = time_arm_raw(8192);
+  const bool reported = report("AArch64 --raw, 2048 processors", small) &&
+                        report("AArch64 --raw, 8192 processors", large);
+  if (!reported) return false;
+  const double ratio = large->seconds / small->seconds;
+  out_printf("AArch64 --raw, 8192 / 2048: %.2f times (at most 6)\n", ratio);
+  return ratio <= 6.0;
+}
+
 }  // namespace
 
 int main() {
@@ -78,6 +125,7 @@ int main() {
   bool ok = report("replayed, 1024 processors", time_raw_dump());
   install_platform(make_host_platform());
   ok = report("this machine", time_raw_dump()) && ok;
+  ok = arm_raw_is_linear() && ok;
   flush_stdout();
   return ok ? 0 : 1;
 }

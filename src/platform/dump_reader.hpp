@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ std::optional<recorded_machine> parse_dump(std::string_view text, std::string& e
 std::optional<recorded_machine> read_dump_file(const std::string& path, std::string& error);
 
 // The dump's text as `--raw` writes it after its version line, name, header and
-// rule: the body of the format of the machine's architecture.
+// rule: the body of the format of the machine's architecture, handed to `put`
+// in pieces of some tens of kilobytes, or whole.
+void write_dump_body(const recorded_machine& m, const std::function<void(std::string_view)>& put);
 std::string dump_body(const recorded_machine& m);
 
 }  // namespace wafertop

@@ -60,10 +60,14 @@ bool is_line(std::string_view line, std::string_view word) {
 }
 
 std::string escape_file_content(std::string_view bytes) {
+  std::string out;
+  append_escaped(out, bytes);
+  return out;
+}
+
+void append_escaped(std::string& out, std::string_view bytes) {
   if (!bytes.empty() && bytes.back() == '\n') bytes.remove_suffix(1);
   static constexpr char HEX[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (const named_escape* e = escape_of_byte(bytes[i])) {
       out += '\\';
@@ -80,7 +84,6 @@ std::string escape_file_content(std::string_view bytes) {
       out += static_cast<char>(c);
     }
   }
-  return out;
 }
 
 std::optional<std::string> unescape_file_content(std::string_view escaped) {
@@ -106,15 +109,20 @@ std::optional<std::string> unescape_file_content(std::string_view escaped) {
 }
 
 std::string file_line(std::string_view path, std::string_view bytes) {
-  std::string line = "  file ";
-  line += path;
-  line += ':';
-  const std::string escaped = escape_file_content(bytes);
-  if (!escaped.empty()) {
-    line += ' ';
-    line += escaped;
-  }
+  std::string line;
+  append_file_line(line, path, bytes);
+  line.pop_back();
   return line;
+}
+
+void append_file_line(std::string& out, std::string_view path, std::string_view bytes) {
+  out += "  file ";
+  out += path;
+  out += ": ";
+  const std::size_t content = out.size();
+  append_escaped(out, bytes);
+  if (out.size() == content) out.pop_back();  // an empty file: "  file <path>:"
+  out += '\n';
 }
 
 std::optional<std::size_t> processor_directory_of(std::string_view path) {

@@ -54,12 +54,15 @@ bool is_line(std::string_view line, std::string_view word);
 // "\xHH" (upper-case hexadecimal) for any other byte below 0x20, from 0x7F up,
 // and for a blank ending the content.
 std::string escape_file_content(std::string_view bytes);
+void append_escaped(std::string& out, std::string_view bytes);
 // The bytes an escaped content stands for (hexadecimal digits of either case);
 // nothing for any other backslash sequence or a backslash ending the text.
 std::optional<std::string> unescape_file_content(std::string_view escaped);
 // "  file <path>: <escaped bytes>", or "  file <path>:" for empty content; no
 // newline.
 std::string file_line(std::string_view path, std::string_view bytes);
+// The same line and its newline, at the end of `out`.
+void append_file_line(std::string& out, std::string_view path, std::string_view bytes);
 
 // K of a path under /sys/devices/system/cpu/cpuK/; nothing for any other path.
 std::optional<std::size_t> processor_directory_of(std::string_view path);

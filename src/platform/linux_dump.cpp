@@ -401,14 +401,14 @@ std::optional<recorded_machine> linux_reader::finish(std::string& error) {
 }
 
 void append_files(std::string& out, const recorded_files& files) {
-  for (const auto& [path, bytes] : files) {  // the map holds them in byte order of their paths
-    out += file_line(path, bytes);
-    out += '\n';
-  }
+  for (const auto& [path, bytes] : files)  // the map holds them in byte order of their paths
+    append_file_line(out, path, bytes);
 }
 
-void append_system_part(std::string& out, const recorded_machine& m,
-                        const linux_architecture& arch) {
+}  // namespace
+
+void append_linux_system_part(std::string& out, const recorded_machine& m) {
+  const linux_architecture& arch = *architecture_of(m.architecture);
   out += "system:\n";
   if (&arch != &LINUX_ARCHITECTURES[0]) out += "  architecture: " + std::string(arch.name) + "\n";
   if (m.hwcaps) {
@@ -424,8 +424,9 @@ void append_system_part(std::string& out, const recorded_machine& m,
   append_files(out, m.system_files);
 }
 
-void append_block(std::string& out, std::size_t n, const recorded_processor& p,
-                  const register_rows& rows) {
+void append_linux_block(std::string& out, const recorded_machine& m, std::size_t n) {
+  const register_rows& rows = *architecture_of(m.architecture)->rows;
+  const recorded_processor& p = m.processors[n];
   out += "CPU " + std::to_string(n) + ":\n";
   const auto values = rows.recorded(p);
   for (std::size_t r = 0; r < rows.labels.size() && r < values.size(); ++r)
@@ -437,8 +438,6 @@ void append_block(std::string& out, std::size_t n, const recorded_processor& p,
   append_files(out, p.files);
 }
 
-}  // namespace
-
 std::optional<recorded_machine> read_linux_dump(std::string_view text, std::string& error) {
   linux_reader reader;
   if (!read_dump_lines(
@@ -449,13 +448,6 @@ std::optional<recorded_machine> read_linux_dump(std::string_view text, std::stri
           error))
     return std::nullopt;
   return reader.finish(error);
-}
-
-void append_linux_dump_body(std::string& out, const recorded_machine& m) {
-  const linux_architecture& arch = *architecture_of(m.architecture);
-  append_system_part(out, m, arch);
-  for (std::size_t n = 0; n < m.processors.size(); ++n)
-    append_block(out, n, m.processors[n], *arch.rows);
 }
 
 }  // namespace wafertop

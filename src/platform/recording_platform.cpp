@@ -1,5 +1,6 @@
 #include "platform/recording_platform.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/dump_text.hpp"
@@ -19,8 +20,15 @@ void keep_first(std::optional<T>& kept, const std::optional<T>& value) {
 }  // namespace
 
 recording_platform::recording_platform(std::unique_ptr<platform> inner) : inner_(std::move(inner)) {
-  const int32_t n = inner_->logical_processor_count();
-  processors_.resize(static_cast<std::size_t>(n > 0 ? n : 1));
+  const int32_t n = std::max(inner_->logical_processor_count(), 1);
+  machine_.architecture = inner_->architecture();
+  machine_.processors.resize(static_cast<std::size_t>(n));
+  bound_reads_.resize(static_cast<std::size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const std::size_t k = inner_->system_cpu_id(i).value_or(static_cast<std::size_t>(i));
+    machine_.processors[static_cast<std::size_t>(i)].system_cpu = k;
+    block_of_cpu_.emplace(k, static_cast<std::size_t>(i));
+  }
   bound_here = -1;
 }
 
@@ -63,22 +71,29 @@ bool recording_platform::enable_escape_processing() {
   return inner_->enable_escape_processing();
 }
 
-recording_platform::processor_record* recording_platform::processor(int32_t i) {
-  if (i < 0 || static_cast<std::size_t>(i) >= processors_.size()) return nullptr;
-  return &processors_[static_cast<std::size_t>(i)];
+recorded_processor* recording_platform::processor(int32_t i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= machine_.processors.size()) return nullptr;
+  return &machine_.processors[static_cast<std::size_t>(i)];
+}
+
+recorded_files& recording_platform::files_for(std::string_view path) {
+  const std::optional<std::size_t> k = processor_directory_of(path);
+  if (!k) return machine_.system_files;
+  const auto block = block_of_cpu_.find(*k);
+  return block != block_of_cpu_.end() ? machine_.processors[block->second].files : elsewhere_;
 }
 
 std::optional<uint32_t> recording_platform::os_max_frequency_khz(int32_t i) {
   const std::optional<uint32_t> khz = inner_->os_max_frequency_khz(i);
   const std::lock_guard lock(mutex_);
-  if (processor_record* p = processor(i)) keep_first(p->clocks.os_max_khz, khz);
+  if (recorded_processor* p = processor(i)) keep_first(p->clocks.os_max_khz, khz);
   return khz;
 }
 
 std::optional<uint32_t> recording_platform::measure_frequency_mhz(int32_t i) {
   const std::optional<uint32_t> mhz = inner_->measure_frequency_mhz(i);
   const std::lock_guard lock(mutex_);
-  if (processor_record* p = processor(i)) keep_first(p->clocks.measured_mhz, mhz);
+  if (recorded_processor* p = processor(i)) keep_first(p->clocks.measured_mhz, mhz);
   return mhz;
 }
 
@@ -88,15 +103,14 @@ machine_architecture recording_platform::architecture() {
 
 std::optional<std::string> recording_platform::read_system_file(std::string_view path) {
   const std::lock_guard lock(mutex_);
-  const std::optional<std::size_t> k = processor_directory_of(path);
-  recorded_files& files = k ? cpu_files_[*k] : system_files_;
+  recorded_files& files = files_for(path);
   if (const auto it = files.find(path); it != files.end()) return it->second;
-  if (absent_files_.contains(path)) return std::nullopt;
+  if (absent_.contains(path)) return std::nullopt;
   std::optional<std::string> bytes = inner_->read_system_file(path);
   if (bytes) {
     files.emplace(std::string(path), *bytes);
   } else {
-    absent_files_.emplace(path);
+    absent_.emplace(path);
   }
   return bytes;
 }
@@ -110,58 +124,55 @@ std::optional<uint64_t> recording_platform::read_arm_register(arm_register r) {
   if (r >= ARM_REGISTER_COUNT) return value;
   const bool bound = bound_here >= 0;
   const std::lock_guard lock(mutex_);
-  processor_record* p = processor(bound ? bound_here : 0);
-  if (p == nullptr || p->bound[r] || (!bound && p->registers[r])) return value;
-  p->registers[r] = value;
-  p->bound[r] = bound;
+  const int32_t i = bound ? bound_here : 0;
+  recorded_processor* p = processor(i);
+  if (p == nullptr) return value;
+  bool& bound_read = bound_reads_[static_cast<std::size_t>(i)][r];
+  if (bound_read || (!bound && p->arm_registers[r])) return value;
+  p->arm_registers[r] = value;
+  bound_read = bound;
   return value;
 }
 
 std::optional<arm_hwcaps> recording_platform::hwcaps() {
   const std::optional<arm_hwcaps> h = inner_->hwcaps();
   const std::lock_guard lock(mutex_);
-  keep_first(hwcaps_, h);
+  keep_first(machine_.hwcaps, h);
   return h;
 }
 
 std::optional<uint32_t> recording_platform::sve_vector_length() {
   const std::optional<uint32_t> vl = inner_->sve_vector_length();
   const std::lock_guard lock(mutex_);
-  keep_first(sve_vl_, vl);
+  keep_first(machine_.sve_vl_bytes, vl);
   return vl;
 }
 
 std::optional<uint32_t> recording_platform::sme_vector_length() {
   const std::optional<uint32_t> vl = inner_->sme_vector_length();
   const std::lock_guard lock(mutex_);
-  keep_first(sme_vl_, vl);
+  keep_first(machine_.sme_vl_bytes, vl);
   return vl;
 }
 
 std::optional<std::string> recording_platform::smbios_processor_version() {
   std::optional<std::string> version = inner_->smbios_processor_version();
   const std::lock_guard lock(mutex_);
-  keep_first(smbios_, version);
+  keep_first(machine_.smbios_processor_version, version);
   return version;
 }
 
-recorded_machine recording_platform::record() {
+recorded_machine recording_platform::take_record() {
   const std::lock_guard lock(mutex_);
-  recorded_machine m;
-  m.architecture = inner_->architecture();
-  m.processors.resize(processors_.size());
-  for (std::size_t n = 0; n < processors_.size(); ++n) {
-    recorded_processor& p = m.processors[n];
-    p.system_cpu = inner_->system_cpu_id(static_cast<int32_t>(n)).value_or(n);
-    p.arm_registers = processors_[n].registers;
-    p.clocks = processors_[n].clocks;
-    if (const auto it = cpu_files_.find(p.system_cpu); it != cpu_files_.end()) p.files = it->second;
-  }
-  m.system_files = system_files_;
-  m.hwcaps = hwcaps_;
-  m.sve_vl_bytes = sve_vl_;
-  m.sme_vl_bytes = sme_vl_;
-  m.smbios_processor_version = smbios_;
+  recorded_machine m = std::move(machine_);
+  machine_ = {};
+  machine_.architecture = m.architecture;
+  machine_.processors.resize(m.processors.size());
+  for (std::size_t n = 0; n < m.processors.size(); ++n)
+    machine_.processors[n].system_cpu = m.processors[n].system_cpu;
+  bound_reads_.assign(bound_reads_.size(), {});
+  elsewhere_.clear();
+  absent_.clear();
   return m;
 }
 

@@ -50,28 +50,25 @@ class recording_platform final : public platform {
   std::optional<std::string> smbios_processor_version() override;
 
   // What was read, as a machine: each processor's registers, clocks and the
-  // files of its own directory; the system's files and facts.
-  recorded_machine record();
+  // files of its own directory; the system's files and facts. The record is
+  // handed over: the recorder starts an empty one.
+  recorded_machine take_record();
   std::unique_ptr<platform> release() { return std::move(inner_); }
 
  private:
-  struct processor_record {
-    arm_register_values registers{};
-    std::array<bool, ARM_REGISTER_COUNT> bound{};  // the value was read while bound there
-    processor_frequencies clocks;
-  };
-  processor_record* processor(int32_t i);
+  recorded_processor* processor(int32_t i);
+  // Where a file read is kept: its processor's files, the system's, or (a
+  // directory of no processor of the machine) neither, kept aside.
+  recorded_files& files_for(std::string_view path);
 
   std::unique_ptr<platform> inner_;
   std::mutex mutex_;  // the walk's threads read and record at once
-  std::vector<processor_record> processors_;
-  std::unordered_map<std::size_t, recorded_files> cpu_files_;  // K -> its directory's files
-  recorded_files system_files_;
-  std::set<std::string, std::less<>> absent_files_;
-  std::optional<arm_hwcaps> hwcaps_;
-  std::optional<uint32_t> sve_vl_;
-  std::optional<uint32_t> sme_vl_;
-  std::optional<std::string> smbios_;
+  recorded_machine machine_;
+  // Per processor and register: the value was read while bound there.
+  std::vector<std::array<bool, ARM_REGISTER_COUNT>> bound_reads_;
+  std::unordered_map<std::size_t, std::size_t> block_of_cpu_;  // K -> n
+  recorded_files elsewhere_;
+  std::set<std::string, std::less<>> absent_;  // read and absent
 };
 
 // While it lives, the installed platform is a recorder of the one installed
@@ -83,7 +80,7 @@ class recording_scope {
   recording_scope(const recording_scope&) = delete;
   recording_scope& operator=(const recording_scope&) = delete;
 
-  recorded_machine record() { return recorder_->record(); }
+  recorded_machine take_record() { return recorder_->take_record(); }
 
  private:
   recording_platform* recorder_;

@@ -69,10 +69,22 @@ std::optional<uint32_t> table_platform::measure_frequency_mhz(int32_t i) {
 }
 
 std::optional<std::string> table_platform::read_system_file(std::string_view path) {
-  files_read_.emplace_back(path);
+  files_read_ += path;
+  files_read_ += '\0';
+  ++file_reads_;
   const std::string* s = stored(path);
   if (s == nullptr) return std::nullopt;
   return *s;
+}
+
+std::vector<std::string> table_platform::files_read() const {
+  std::vector<std::string> paths;
+  for (std::size_t at = 0; at < files_read_.size();) {
+    const std::size_t end = files_read_.find('\0', at);
+    paths.emplace_back(files_read_.substr(at, end - at));
+    at = end + 1;
+  }
+  return paths;
 }
 
 std::optional<std::size_t> table_platform::system_cpu_id(int32_t i) {

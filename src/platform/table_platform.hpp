@@ -85,8 +85,8 @@ class table_platform final : public platform {
   // zeros (with ignore_subleaf, the subleaf is the 0 that was looked up).
   const std::set<absent_query>& absent_queries() const { return absent_; }
   // Every read_system_file call's path, in order (found or not).
-  const std::vector<std::string>& files_read() const { return files_read_; }
-  uint64_t file_read_count() const { return files_read_.size(); }
+  std::vector<std::string> files_read() const;
+  uint64_t file_read_count() const { return file_reads_; }
 
  private:
   // The stored bytes of a file; nothing where the machine has none. Not counted.
@@ -103,7 +103,10 @@ class table_platform final : public platform {
   uint64_t measurements_ = 0;
   uint64_t register_reads_ = 0;
   std::set<absent_query> absent_;
-  std::vector<std::string> files_read_;
+  // The paths read, each ended by a NUL byte (no path has one): one buffer
+  // rather than a string per read, on a machine of thousands of processors.
+  std::string files_read_;
+  uint64_t file_reads_ = 0;
 };
 
 }  // namespace wafertop

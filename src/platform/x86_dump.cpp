@@ -172,17 +172,15 @@ void append_cpuid_row(std::string& out, uint32_t leaf, uint32_t subleaf, const c
   out.append(row, static_cast<std::size_t>(end - row));
 }
 
-void append_x86_blocks(std::string& out, const recorded_machine& m) {
-  for (std::size_t n = 0; n < m.processors.size(); ++n) {
-    const recorded_processor& p = m.processors[n];
-    out += "CPU " + std::to_string(n) + ":\n";
-    for (const cpuid_row& row : p.cpuid.rows())
-      append_cpuid_row(out, row.leaf, row.subleaf, row.regs);
-    if (p.clocks.os_max_khz)
-      out += "  os max frequency: " + std::to_string(*p.clocks.os_max_khz) + " kHz\n";
-    if (p.clocks.measured_mhz)
-      out += "  measured frequency: " + std::to_string(*p.clocks.measured_mhz) + " MHz\n";
-  }
+void append_x86_block(std::string& out, const recorded_machine& m, std::size_t n) {
+  const recorded_processor& p = m.processors[n];
+  out += "CPU " + std::to_string(n) + ":\n";
+  for (const cpuid_row& row : p.cpuid.rows())
+    append_cpuid_row(out, row.leaf, row.subleaf, row.regs);
+  if (p.clocks.os_max_khz)
+    out += "  os max frequency: " + std::to_string(*p.clocks.os_max_khz) + " kHz\n";
+  if (p.clocks.measured_mhz)
+    out += "  measured frequency: " + std::to_string(*p.clocks.measured_mhz) + " MHz\n";
 }
 
 }  // namespace wafertop

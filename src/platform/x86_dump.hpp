@@ -24,8 +24,8 @@ std::optional<recorded_machine> read_x86_dump(std::string_view text, std::string
 // parsing: a dump holds one for every subleaf of every processor.
 void append_cpuid_row(std::string& out, uint32_t leaf, uint32_t subleaf, const cpuid_regs& r);
 
-// The blocks of the machine, from "CPU 0:" on: each processor's rows in
-// ascending (leaf, subleaf), then its clock lines.
-void append_x86_blocks(std::string& out, const recorded_machine& m);
+// The block of processor n: "CPU <n>:", its rows in ascending (leaf,
+// subleaf), then its clock lines.
+void append_x86_block(std::string& out, const recorded_machine& m, std::size_t n);
 
 }  // namespace wafertop

@@ -73,13 +73,13 @@ bool print_arm_raw_dump(const probe_options& options) {
     if (!r) return false;
     read_dump_only_files(*r);
     if (!read_every_register(*r)) return false;
-    machine = recording.record();
+    machine = recording.take_record();
   }
   const std::vector<arm_core_type> types = arm_core_types(*r);
   out_printf("%s\n\n", arm_name_facts(*r, types).full.c_str());
   out_write("  register or file                     value\n");
   out_write("-----------------------------------------------------------------\n");
-  out_write(dump_body(*machine));
+  write_dump_body(*machine, [](std::string_view piece) { out_write(piece); });
   return true;
 }
 
