@@ -1,9 +1,9 @@
 #include "platform/dump_reader.hpp"
 
+#include "platform/cpuid_dump.hpp"
 #include "platform/dump_text.hpp"
 #include "platform/file_reading.hpp"
-#include "platform/linux_dump.hpp"
-#include "platform/x86_dump.hpp"
+#include "platform/system_dump.hpp"
 
 namespace wafertop {
 
@@ -22,8 +22,8 @@ dump_kind kind_of_dump(std::string_view text) {
 }
 
 std::optional<recorded_machine> parse_dump(std::string_view text, std::string& error) {
-  return kind_of_dump(text) == dump_kind::linux_system ? read_linux_dump(text, error)
-                                                       : read_x86_dump(text, error);
+  return kind_of_dump(text) == dump_kind::linux_system ? read_system_dump(text, error)
+                                                       : read_cpuid_dump(text, error);
 }
 
 std::optional<recorded_machine> read_dump_file(const std::string& path, std::string& error) {
@@ -63,8 +63,8 @@ struct dump_format {
 };
 
 dump_format format_of(const recorded_machine& m) {
-  if (m.architecture == machine_architecture::x86_64) return {append_nothing, append_x86_block};
-  return {append_linux_system_part, append_linux_block};
+  if (m.architecture == machine_architecture::x86_64) return {append_nothing, append_cpuid_block};
+  return {append_system_part, append_system_block};
 }
 
 // Text is handed on in pieces of about this size.

@@ -9,7 +9,7 @@
 
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
-#include "platform/x86_dump.hpp"
+#include "platform/cpuid_dump.hpp"
 #include "probe/cpuid.hpp"
 #include "probe/dump_subleaves.hpp"
 #include "probe/max_frequency.hpp"

@@ -1,4 +1,4 @@
-#include "platform/x86_dump.hpp"
+#include "platform/cpuid_dump.hpp"
 
 #include <cctype>
 
@@ -50,7 +50,7 @@ const frequency_line* find_frequency_line(std::string_view line) {
 using cause = std::optional<std::string>;
 
 // The reader's state between lines.
-class x86_reader {
+class cpuid_dump_reader {
  public:
   cause take(std::string_view text);
   std::optional<recorded_machine> finish(std::string& error);
@@ -69,7 +69,7 @@ class x86_reader {
   std::size_t row_count_ = 0;
 };
 
-cause x86_reader::take(std::string_view text) {
+cause cpuid_dump_reader::take(std::string_view text) {
   const std::string_view line = trim(text);
   if (line.starts_with("0x") || line.starts_with("0X")) return take_row(line);
   if (line.starts_with("CPU ") || line.starts_with("CPU\t")) return open_block(line);
@@ -77,7 +77,7 @@ cause x86_reader::take(std::string_view text) {
   return std::nullopt;
 }
 
-cause x86_reader::take_row(std::string_view line) {
+cause cpuid_dump_reader::take_row(std::string_view line) {
   cpuid_row row;
   if (!parse_row(line, row)) return "malformed CPUID row";
   block_open_ = true;  // rows before any block open processor 0
@@ -86,7 +86,7 @@ cause x86_reader::take_row(std::string_view line) {
   return std::nullopt;
 }
 
-cause x86_reader::take_frequency(const frequency_line& f, std::string_view line) {
+cause cpuid_dump_reader::take_frequency(const frequency_line& f, std::string_view line) {
   uint32_t value = 0;
   if (!count_with_unit(line.substr(f.label.size()), f.unit, value))
     return "malformed frequency line";
@@ -95,7 +95,7 @@ cause x86_reader::take_frequency(const frequency_line& f, std::string_view line)
   return std::nullopt;
 }
 
-cause x86_reader::open_block(std::string_view line) {
+cause cpuid_dump_reader::open_block(std::string_view line) {
   long long n = -1;
   if (!block_header(line, n)) return "malformed processor line";
   const std::size_t opened = machine_.processors.size() + (block_open_ ? 1 : 0);
@@ -113,7 +113,7 @@ cause x86_reader::open_block(std::string_view line) {
   return std::nullopt;
 }
 
-void x86_reader::close_block() {
+void cpuid_dump_reader::close_block() {
   if (!block_open_) return;
   recorded_processor& p = machine_.processors.emplace_back();
   p.system_cpu = machine_.processors.size() - 1;
@@ -124,7 +124,7 @@ void x86_reader::close_block() {
   block_open_ = false;
 }
 
-std::optional<recorded_machine> x86_reader::finish(std::string& error) {
+std::optional<recorded_machine> cpuid_dump_reader::finish(std::string& error) {
   close_block();
   if (row_count_ == 0) {
     error = "no CPUID rows found";
@@ -151,8 +151,8 @@ char* put_hex(char* at, uint32_t value, int digits) {
 
 }  // namespace
 
-std::optional<recorded_machine> read_x86_dump(std::string_view text, std::string& error) {
-  x86_reader reader;
+std::optional<recorded_machine> read_cpuid_dump(std::string_view text, std::string& error) {
+  cpuid_dump_reader reader;
   if (!read_dump_lines(
           text, [&reader](std::size_t, std::string_view line) { return reader.take(line); }, error))
     return std::nullopt;
@@ -172,7 +172,7 @@ void append_cpuid_row(std::string& out, uint32_t leaf, uint32_t subleaf, const c
   out.append(row, static_cast<std::size_t>(end - row));
 }
 
-void append_x86_block(std::string& out, const recorded_machine& m, std::size_t n) {
+void append_cpuid_block(std::string& out, const recorded_machine& m, std::size_t n) {
   const recorded_processor& p = m.processors[n];
   out += "CPU " + std::to_string(n) + ":\n";
   for (const cpuid_row& row : p.cpuid.rows())

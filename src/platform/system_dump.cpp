@@ -1,4 +1,4 @@
-#include "platform/linux_dump.hpp"
+#include "platform/system_dump.hpp"
 
 #include <array>
 #include <map>
@@ -143,7 +143,7 @@ std::string what_of(const classified& c) {
   return std::string(c.kind->what);
 }
 
-class linux_reader {
+class system_dump_reader {
  public:
   cause take(std::size_t line_no, std::string_view text);
   std::optional<recorded_machine> finish(std::string& error);
@@ -175,7 +175,7 @@ class linux_reader {
   std::size_t line_no_ = 0;
 };
 
-cause linux_reader::take(std::size_t line_no, std::string_view text) {
+cause system_dump_reader::take(std::size_t line_no, std::string_view text) {
   line_no_ = line_no;
   const std::string_view line = trim_left(text);
   if (trim_right(line) == "system:") {
@@ -191,13 +191,13 @@ cause linux_reader::take(std::size_t line_no, std::string_view text) {
 
 // Before "system:" the version line, the name, the header and the rule, as
 // in any dump; the lines of the dump's body are out of place there.
-cause linux_reader::take_preamble(std::string_view line) const {
+cause system_dump_reader::take_preamble(std::string_view line) const {
   const classified c = classify(line, *arch_);
   if (c.kind->kind == line_kind::other) return std::nullopt;
   return std::string(c.kind->article) + " " + what_of(c) + " before system:";
 }
 
-cause linux_reader::take_system_line(const classified& c, std::string_view line) {
+cause system_dump_reader::take_system_line(const classified& c, std::string_view line) {
   const std::string_view rest = line.substr(std::min(line.size(), line.find(':') + 1));
   const bool first = !system_lines_;
   if (c.kind->kind != line_kind::other) system_lines_ = true;
@@ -227,7 +227,7 @@ cause linux_reader::take_system_line(const classified& c, std::string_view line)
   return std::nullopt;
 }
 
-cause linux_reader::take_block_line(const classified& c, std::string_view line) {
+cause system_dump_reader::take_block_line(const classified& c, std::string_view line) {
   switch (c.kind->kind) {
     case line_kind::file:
       return take_file(line);
@@ -251,7 +251,7 @@ cause linux_reader::take_block_line(const classified& c, std::string_view line) 
   return std::nullopt;
 }
 
-cause linux_reader::take_architecture(std::string_view rest) {
+cause system_dump_reader::take_architecture(std::string_view rest) {
   const std::string_view name = trim_left(rest);
   const linux_architecture* a = architecture_named(name);
   if (a == nullptr) return "unknown architecture '" + std::string(name) + "'";
@@ -260,7 +260,7 @@ cause linux_reader::take_architecture(std::string_view rest) {
   return std::nullopt;
 }
 
-cause linux_reader::take_hwcap(std::string_view rest) {
+cause system_dump_reader::take_hwcap(std::string_view rest) {
   if (machine_.hwcaps) return "second hwcap line";
   uint64_t words[2] = {0, 0};
   for (std::size_t w = 0; w < arch_->hwcap_words; ++w)
@@ -270,7 +270,7 @@ cause linux_reader::take_hwcap(std::string_view rest) {
   return std::nullopt;
 }
 
-cause linux_reader::take_vector_length(const classified& c, std::string_view rest) {
+cause system_dump_reader::take_vector_length(const classified& c, std::string_view rest) {
   std::optional<uint32_t>& vl =
       c.kind->kind == line_kind::sve_vl ? machine_.sve_vl_bytes : machine_.sme_vl_bytes;
   if (vl) return "second " + what_of(c);
@@ -280,7 +280,7 @@ cause linux_reader::take_vector_length(const classified& c, std::string_view res
   return std::nullopt;
 }
 
-cause linux_reader::take_smbios(std::string_view rest) {
+cause system_dump_reader::take_smbios(std::string_view rest) {
   if (machine_.smbios_processor_version) return "second smbios processor version line";
   const auto text = text_after_label(rest);
   auto version = text ? unescape_file_content(*text) : std::nullopt;
@@ -289,7 +289,7 @@ cause linux_reader::take_smbios(std::string_view rest) {
   return std::nullopt;
 }
 
-cause linux_reader::take_register(std::string_view line, std::size_t r) {
+cause system_dump_reader::take_register(std::string_view line, std::size_t r) {
   std::optional<uint64_t>& slot = arch_->rows->values(machine_.processors.back())[r];
   const std::string_view label = arch_->rows->labels[r];
   if (slot) return "register " + std::string(label) + " given twice";
@@ -300,7 +300,7 @@ cause linux_reader::take_register(std::string_view line, std::size_t r) {
   return std::nullopt;
 }
 
-cause linux_reader::take_measured(std::string_view line) {
+cause system_dump_reader::take_measured(std::string_view line) {
   uint32_t mhz = 0;
   if (!count_with_unit(line.substr(line.find(':') + 1), "MHz", mhz))
     return "malformed frequency line";
@@ -308,7 +308,7 @@ cause linux_reader::take_measured(std::string_view line) {
   return std::nullopt;
 }
 
-cause linux_reader::take_file(std::string_view line) {
+cause system_dump_reader::take_file(std::string_view line) {
   line.remove_prefix(std::string_view("file ").size());
   std::string_view path;
   std::optional<std::string_view> escaped;
@@ -338,8 +338,8 @@ cause linux_reader::take_file(std::string_view line) {
     if (machine_.system_files.count(path) != 0) return "file given twice";
     files = &machine_.processors.back().files;
   }
-  if (file_count_ >= MAX_LINUX_DUMP_FILES)
-    return "more than " + std::to_string(MAX_LINUX_DUMP_FILES) + " files";
+  if (file_count_ >= MAX_SYSTEM_DUMP_FILES)
+    return "more than " + std::to_string(MAX_SYSTEM_DUMP_FILES) + " files";
   // The line stands for the content and the newline the kernel ends it with.
   *content += '\n';
   if (!files->emplace(std::string(path), std::move(*content)).second) return "file given twice";
@@ -347,7 +347,7 @@ cause linux_reader::take_file(std::string_view line) {
   return std::nullopt;
 }
 
-cause linux_reader::open_block(std::string_view line) {
+cause system_dump_reader::open_block(std::string_view line) {
   long long n = 0;
   if (!block_header(line, n) || n < 0) return "malformed processor line";
   if (cause c = close_block()) return c;
@@ -364,7 +364,7 @@ cause linux_reader::open_block(std::string_view line) {
 }
 
 // No two blocks are one processor.
-cause linux_reader::claim(std::size_t k) {
+cause system_dump_reader::claim(std::size_t k) {
   const std::size_t n = machine_.processors.size() - 1;
   const auto [claim, fresh] = claimed_.emplace(k, n);
   if (fresh) return std::nullopt;
@@ -373,7 +373,7 @@ cause linux_reader::claim(std::size_t k) {
 }
 
 // The block's K is that of its files, or n.
-cause linux_reader::close_block() {
+cause system_dump_reader::close_block() {
   if (!block_open_) return std::nullopt;
   block_open_ = false;
   const std::size_t n = machine_.processors.size() - 1;
@@ -383,7 +383,7 @@ cause linux_reader::close_block() {
   return std::nullopt;
 }
 
-std::optional<recorded_machine> linux_reader::finish(std::string& error) {
+std::optional<recorded_machine> system_dump_reader::finish(std::string& error) {
   if (!system_seen_) {
     error = "no system: line found";
     return std::nullopt;
@@ -407,7 +407,7 @@ void append_files(std::string& out, const recorded_files& files) {
 
 }  // namespace
 
-void append_linux_system_part(std::string& out, const recorded_machine& m) {
+void append_system_part(std::string& out, const recorded_machine& m) {
   const linux_architecture& arch = *architecture_of(m.architecture);
   out += "system:\n";
   if (&arch != &LINUX_ARCHITECTURES[0]) out += "  architecture: " + std::string(arch.name) + "\n";
@@ -424,7 +424,7 @@ void append_linux_system_part(std::string& out, const recorded_machine& m) {
   append_files(out, m.system_files);
 }
 
-void append_linux_block(std::string& out, const recorded_machine& m, std::size_t n) {
+void append_system_block(std::string& out, const recorded_machine& m, std::size_t n) {
   const register_rows& rows = *architecture_of(m.architecture)->rows;
   const recorded_processor& p = m.processors[n];
   out += "CPU " + std::to_string(n) + ":\n";
@@ -438,8 +438,8 @@ void append_linux_block(std::string& out, const recorded_machine& m, std::size_t
   append_files(out, p.files);
 }
 
-std::optional<recorded_machine> read_linux_dump(std::string_view text, std::string& error) {
-  linux_reader reader;
+std::optional<recorded_machine> read_system_dump(std::string_view text, std::string& error) {
+  system_dump_reader reader;
   if (!read_dump_lines(
           text,
           [&reader](std::size_t line_no, std::string_view line) {

@@ -18,7 +18,7 @@ namespace wafertop {
 
 // The machine a dump of this kind records; nothing with `error` set
 // ("line N: <cause>", or why the whole is no dump).
-std::optional<recorded_machine> read_x86_dump(std::string_view text, std::string& error);
+std::optional<recorded_machine> read_cpuid_dump(std::string_view text, std::string& error);
 
 // "  0x%.8X 0x%.2X: 0x%.8X 0x%.8X 0x%.8X 0x%.8X\n", made without printf's
 // parsing: a dump holds one for every subleaf of every processor.
@@ -26,6 +26,6 @@ void append_cpuid_row(std::string& out, uint32_t leaf, uint32_t subleaf, const c
 
 // The block of processor n: "CPU <n>:", its rows in ascending (leaf,
 // subleaf), then its clock lines.
-void append_x86_block(std::string& out, const recorded_machine& m, std::size_t n);
+void append_cpuid_block(std::string& out, const recorded_machine& m, std::size_t n);
 
 }  // namespace wafertop
