@@ -9,16 +9,16 @@ namespace wafertop {
 
 // Up to the first line longer than the bound, where the text ends being a dump.
 dump_kind kind_of_dump(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    std::string_view line = text.substr(at, end - at);
-    if (line.size() > MAX_DUMP_LINE) break;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (is_line(line, "system:")) return dump_kind::linux_system;
-    at = end + 1;
-  }
-  return dump_kind::x86_cpuid;
+  bool system = false;
+  std::string beyond_the_bound;
+  read_dump_lines(
+      text,
+      [&system](std::size_t, std::string_view line) {
+        system = system || is_line(line, "system:");
+        return std::optional<std::string>();
+      },
+      beyond_the_bound);
+  return system ? dump_kind::linux_system : dump_kind::x86_cpuid;
 }
 
 std::optional<recorded_machine> parse_dump(std::string_view text, std::string& error) {
