@@ -85,14 +85,14 @@ recorded_files& recording_platform::files_for(std::string_view path) {
 
 std::optional<uint32_t> recording_platform::os_max_frequency_khz(int32_t i) {
   const std::optional<uint32_t> khz = inner_->os_max_frequency_khz(i);
-  const std::lock_guard lock(mutex_);
+  const locked lock(record_lock_);
   if (recorded_processor* p = processor(i)) keep_first(p->clocks.os_max_khz, khz);
   return khz;
 }
 
 std::optional<uint32_t> recording_platform::measure_frequency_mhz(int32_t i) {
   const std::optional<uint32_t> mhz = inner_->measure_frequency_mhz(i);
-  const std::lock_guard lock(mutex_);
+  const locked lock(record_lock_);
   if (recorded_processor* p = processor(i)) keep_first(p->clocks.measured_mhz, mhz);
   return mhz;
 }
@@ -102,13 +102,16 @@ machine_architecture recording_platform::architecture() {
 }
 
 std::optional<std::string> recording_platform::read_system_file(std::string_view path) {
-  const std::lock_guard lock(mutex_);
-  recorded_files& files = files_for(path);
-  if (const auto it = files.find(path); it != files.end()) return it->second;
-  if (absent_.contains(path)) return std::nullopt;
+  {
+    const locked lock(record_lock_);
+    const recorded_files& files = files_for(path);
+    if (const auto it = files.find(path); it != files.end()) return it->second;
+    if (absent_.contains(path)) return std::nullopt;
+  }
   std::optional<std::string> bytes = inner_->read_system_file(path);
+  const locked lock(record_lock_);
   if (bytes) {
-    files.emplace(std::string(path), *bytes);
+    files_for(path).emplace(std::string(path), *bytes);  // the first read of it stays
   } else {
     absent_.emplace(path);
   }
@@ -123,7 +126,7 @@ std::optional<uint64_t> recording_platform::read_arm_register(arm_register r) {
   const std::optional<uint64_t> value = inner_->read_arm_register(r);
   if (r >= ARM_REGISTER_COUNT) return value;
   const bool bound = bound_here >= 0;
-  const std::lock_guard lock(mutex_);
+  const locked lock(record_lock_);
   const int32_t i = bound ? bound_here : 0;
   recorded_processor* p = processor(i);
   if (p == nullptr) return value;
@@ -136,34 +139,34 @@ std::optional<uint64_t> recording_platform::read_arm_register(arm_register r) {
 
 std::optional<arm_hwcaps> recording_platform::hwcaps() {
   const std::optional<arm_hwcaps> h = inner_->hwcaps();
-  const std::lock_guard lock(mutex_);
+  const locked lock(record_lock_);
   keep_first(machine_.hwcaps, h);
   return h;
 }
 
 std::optional<uint32_t> recording_platform::sve_vector_length() {
   const std::optional<uint32_t> vl = inner_->sve_vector_length();
-  const std::lock_guard lock(mutex_);
+  const locked lock(record_lock_);
   keep_first(machine_.sve_vl_bytes, vl);
   return vl;
 }
 
 std::optional<uint32_t> recording_platform::sme_vector_length() {
   const std::optional<uint32_t> vl = inner_->sme_vector_length();
-  const std::lock_guard lock(mutex_);
+  const locked lock(record_lock_);
   keep_first(machine_.sme_vl_bytes, vl);
   return vl;
 }
 
 std::optional<std::string> recording_platform::smbios_processor_version() {
   std::optional<std::string> version = inner_->smbios_processor_version();
-  const std::lock_guard lock(mutex_);
+  const locked lock(record_lock_);
   keep_first(machine_.smbios_processor_version, version);
   return version;
 }
 
 recorded_machine recording_platform::take_record() {
-  const std::lock_guard lock(mutex_);
+  const locked lock(record_lock_);
   recorded_machine m = std::move(machine_);
   machine_ = {};
   machine_.architecture = m.architecture;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -61,8 +61,33 @@ class recording_platform final : public platform {
   // directory of no processor of the machine) neither, kept aside.
   recorded_files& files_for(std::string_view path);
 
+  // The walk's threads read and record at once; each holds the lock for a
+  // lookup or an insertion, never while the machine is read. (A spin lock: the
+  // Windows build's threads have no std::mutex.)
+  class spin_lock {
+   public:
+    void lock() {
+      while (held_.test_and_set(std::memory_order_acquire)) {
+      }
+    }
+    void unlock() { held_.clear(std::memory_order_release); }
+
+   private:
+    std::atomic_flag held_;
+  };
+  class locked {
+   public:
+    explicit locked(spin_lock& l) : lock_(l) { lock_.lock(); }
+    ~locked() { lock_.unlock(); }
+    locked(const locked&) = delete;
+    locked& operator=(const locked&) = delete;
+
+   private:
+    spin_lock& lock_;
+  };
+
   std::unique_ptr<platform> inner_;
-  std::mutex mutex_;  // the walk's threads read and record at once
+  spin_lock record_lock_;
   recorded_machine machine_;
   // Per processor and register: the value was read while bound there.
   std::vector<std::array<bool, ARM_REGISTER_COUNT>> bound_reads_;
