@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,9 +57,73 @@ struct processor_frequencies {
   friend bool operator==(const processor_frequencies&, const processor_frequencies&) = default;
 };
 
-// Path -> the file's bytes as read: a dump's file line stands for its content
-// and one final newline.
-using recorded_files = std::map<std::string, std::string, std::less<>>;
+// Files by path, each with its bytes as read (a dump's file line stands for its
+// content and one final newline), in byte order of their paths. The paths and
+// bytes of one table are kept in one buffer: a machine of thousands of
+// processors with some 25 files each is walked, written and freed as fast as
+// its bytes allow, not one allocation at a time.
+class recorded_files {
+ public:
+  // A file as the table holds it; valid until the table changes.
+  struct file {
+    std::string_view first;   // the path
+    std::string_view second;  // the bytes
+  };
+  class const_iterator {
+   public:
+    using value_type = file;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    file operator*() const { return table_->at(i_); }
+    // `it->first`, `it->second`
+    struct arrow {
+      file f;
+      const file* operator->() const { return &f; }
+    };
+    arrow operator->() const { return {**this}; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+   private:
+    friend class recorded_files;
+    const_iterator(const recorded_files* table, std::size_t i) : table_(table), i_(i) {}
+    const recorded_files* table_ = nullptr;
+    std::size_t i_ = 0;
+  };
+
+  recorded_files() = default;
+  // Of files with the same path the first is kept.
+  recorded_files(std::initializer_list<std::pair<std::string_view, std::string_view>> files);
+
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, index_.size()}; }
+  std::size_t size() const { return index_.size(); }
+  bool empty() const { return index_.empty(); }
+  const_iterator find(std::string_view path) const;
+  std::size_t count(std::string_view path) const { return find(path) != end() ? 1 : 0; }
+  // Adds a file whose path is not there yet (false when it is), where its
+  // path sorts: at once when it sorts after every path there.
+  bool emplace(std::string_view path, std::string_view bytes);
+  void clear();
+  friend bool operator==(const recorded_files& a, const recorded_files& b);
+
+ private:
+  struct entry {
+    std::size_t path_at;
+    std::size_t path_size;
+    std::size_t bytes_at;
+    std::size_t bytes_size;
+  };
+  file at(std::size_t i) const;
+  std::string_view path_of(const entry& e) const { return {text_.data() + e.path_at, e.path_size}; }
+  std::size_t lower_bound(std::string_view path) const;
+
+  std::string text_;          // every path and every file's bytes, as added
+  std::vector<entry> index_;  // in byte order of the paths
+};
 
 using arm_register_values = std::array<std::optional<uint64_t>, ARM_REGISTER_COUNT>;
 

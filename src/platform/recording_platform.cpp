@@ -105,13 +105,13 @@ std::optional<std::string> recording_platform::read_system_file(std::string_view
   {
     const locked lock(record_lock_);
     const recorded_files& files = files_for(path);
-    if (const auto it = files.find(path); it != files.end()) return it->second;
+    if (const auto it = files.find(path); it != files.end()) return std::string(it->second);
     if (absent_.contains(path)) return std::nullopt;
   }
   std::optional<std::string> bytes = inner_->read_system_file(path);
   const locked lock(record_lock_);
   if (bytes) {
-    files_for(path).emplace(std::string(path), *bytes);  // the first read of it stays
+    files_for(path).emplace(path, *bytes);  // the first read of it stays
   } else {
     absent_.emplace(path);
   }

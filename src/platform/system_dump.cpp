@@ -1,8 +1,10 @@
 #include "platform/system_dump.hpp"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <span>
+#include <unordered_set>
 
 #include "cli/output.hpp"
 #include "platform/dump_text.hpp"
@@ -162,6 +164,7 @@ class system_dump_reader {
   cause open_block(std::string_view line);
   cause claim(std::size_t k);
   cause close_block();
+  void settle_files();
 
   recorded_machine machine_;
   const linux_architecture* arch_ = &LINUX_ARCHITECTURES[0];
@@ -173,6 +176,10 @@ class system_dump_reader {
   std::map<std::size_t, std::size_t> claimed_;  // K -> the block that is cpuK
   std::size_t file_count_ = 0;
   std::size_t line_no_ = 0;
+  // The files of the part being read (the system's, or the open block's) in
+  // the order read, and their paths, to find one given twice.
+  std::vector<std::pair<std::string, std::string>> part_files_;
+  std::unordered_set<std::string> part_paths_;
 };
 
 cause system_dump_reader::take(std::size_t line_no, std::string_view text) {
@@ -322,7 +329,6 @@ cause system_dump_reader::take_file(std::string_view line) {
   if (!escaped || path.empty() || path.front() != '/') return "malformed file line";
   auto content = unescape_file_content(*escaped);
   if (!content) return "malformed escape in a file's content";
-  recorded_files* files = &machine_.system_files;
   if (block_open_) {
     const std::optional<std::size_t> k = processor_directory_of(path);
     if (!k)
@@ -336,20 +342,32 @@ cause system_dump_reader::take_file(std::string_view line) {
       block_cpu_ = k;
     }
     if (machine_.system_files.count(path) != 0) return "file given twice";
-    files = &machine_.processors.back().files;
   }
   if (file_count_ >= MAX_SYSTEM_DUMP_FILES)
     return "more than " + std::to_string(MAX_SYSTEM_DUMP_FILES) + " files";
   // The line stands for the content and the newline the kernel ends it with.
   *content += '\n';
-  if (!files->emplace(std::string(path), std::move(*content)).second) return "file given twice";
+  if (!part_paths_.emplace(path).second) return "file given twice";
+  part_files_.emplace_back(std::string(path), std::move(*content));
   ++file_count_;
   return std::nullopt;
+}
+
+// The part's files, in byte order of their paths, to the system or the block.
+void system_dump_reader::settle_files() {
+  std::sort(part_files_.begin(), part_files_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  recorded_files& files = block_open_ ? machine_.processors.back().files : machine_.system_files;
+  for (const auto& [path, bytes] : part_files_)
+    files.emplace(path, bytes);  // each after the last: no search
+  part_files_.clear();
+  part_paths_.clear();
 }
 
 cause system_dump_reader::open_block(std::string_view line) {
   long long n = 0;
   if (!block_header(line, n) || n < 0) return "malformed processor line";
+  settle_files();
   if (cause c = close_block()) return c;
   const std::size_t expected = machine_.processors.size();
   if (static_cast<unsigned long long>(n) != expected)
@@ -388,6 +406,7 @@ std::optional<recorded_machine> system_dump_reader::finish(std::string& error) {
     error = "no system: line found";
     return std::nullopt;
   }
+  settle_files();
   if (cause c = close_block()) {
     error = line_error(line_no_, *c);
     return std::nullopt;
@@ -401,7 +420,7 @@ std::optional<recorded_machine> system_dump_reader::finish(std::string& error) {
 }
 
 void append_files(std::string& out, const recorded_files& files) {
-  for (const auto& [path, bytes] : files)  // the map holds them in byte order of their paths
+  for (const auto& [path, bytes] : files)  // in byte order of their paths
     append_file_line(out, path, bytes);
 }
 

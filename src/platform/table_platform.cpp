@@ -5,13 +5,7 @@
 #include "platform/smt_state.hpp"
 
 namespace wafertop {
-namespace {
-
-std::optional<std::string_view> as_view(const std::string* s) {
-  return s != nullptr ? std::optional<std::string_view>(*s) : std::nullopt;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 table_platform::table_platform(recorded_machine machine, table_platform_options options)
     : machine_(std::move(machine)), options_(std::move(options)) {
@@ -38,15 +32,15 @@ int32_t table_platform::logical_processor_count() {
 
 int32_t table_platform::online_processor_count() {
   if (options_.online_processors) return *options_.online_processors;
-  if (const std::string* online = stored("/sys/devices/system/cpu/online"))
+  if (const std::optional<std::string_view> online = stored("/sys/devices/system/cpu/online"))
     if (const std::optional<int32_t> n = count_cpu_list(*online)) return *n;
   return logical_processor_count();
 }
 
 bool table_platform::smt_switched_off() {
   return options_.smt_off ||
-         smt_files_say_switched_off(as_view(stored("/sys/devices/system/cpu/smt/active")),
-                                    as_view(stored("/sys/devices/system/cpu/smt/control")));
+         smt_files_say_switched_off(stored("/sys/devices/system/cpu/smt/active"),
+                                    stored("/sys/devices/system/cpu/smt/control"));
 }
 
 bool table_platform::bind_to_processor(int32_t i) {
@@ -72,9 +66,9 @@ std::optional<std::string> table_platform::read_system_file(std::string_view pat
   files_read_ += path;
   files_read_ += '\0';
   ++file_reads_;
-  const std::string* s = stored(path);
-  if (s == nullptr) return std::nullopt;
-  return *s;
+  const std::optional<std::string_view> s = stored(path);
+  if (!s) return std::nullopt;
+  return std::string(*s);
 }
 
 std::vector<std::string> table_platform::files_read() const {
@@ -98,15 +92,17 @@ std::optional<uint64_t> table_platform::read_arm_register(arm_register r) {
   return machine_.processors[static_cast<std::size_t>(current_)].arm_registers[r];
 }
 
-const std::string* table_platform::stored(std::string_view path) const {
-  const recorded_files* files = &machine_.system_files;
-  if (const std::optional<std::size_t> k = processor_directory_of(path)) {
-    const auto block = block_of_cpu_.find(*k);
-    if (block == block_of_cpu_.end()) return nullptr;
-    files = &machine_.processors[block->second].files;
-  }
-  const auto it = files->find(path);
-  return it != files->end() ? &it->second : nullptr;
+std::optional<std::string_view> table_platform::stored(std::string_view path) const {
+  // A processor's own files stand in its block; a dump made elsewhere may keep
+  // them under system:.
+  if (const std::optional<std::size_t> k = processor_directory_of(path))
+    if (const auto block = block_of_cpu_.find(*k); block != block_of_cpu_.end()) {
+      const recorded_files& files = machine_.processors[block->second].files;
+      if (const auto it = files.find(path); it != files.end()) return it->second;
+    }
+  const auto it = machine_.system_files.find(path);
+  if (it == machine_.system_files.end()) return std::nullopt;
+  return it->second;
 }
 
 const recorded_processor* table_platform::processor(int32_t i) const {

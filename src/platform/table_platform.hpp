@@ -90,7 +90,7 @@ class table_platform final : public platform {
 
  private:
   // The stored bytes of a file; nothing where the machine has none. Not counted.
-  const std::string* stored(std::string_view path) const;
+  std::optional<std::string_view> stored(std::string_view path) const;
   const recorded_processor* processor(int32_t i) const;
 
   recorded_machine machine_;

@@ -31,12 +31,12 @@ recorded_machine parsed(const std::string& text) {
 }
 
 // The file's bytes as the replay reads them, wherever the dump keeps it.
-const std::string& file_of(const recorded_machine& d, const std::string& path) {
-  static const std::string none = "<absent>";
-  if (const auto it = d.system_files.find(path); it != d.system_files.end()) return it->second;
+std::string file_of(const recorded_machine& d, const std::string& path) {
+  if (const auto it = d.system_files.find(path); it != d.system_files.end())
+    return std::string(it->second);
   for (const recorded_processor& p : d.processors)
-    if (const auto it = p.files.find(path); it != p.files.end()) return it->second;
-  return none;
+    if (const auto it = p.files.find(path); it != p.files.end()) return std::string(it->second);
+  return "<absent>";
 }
 
 std::size_t file_count(const recorded_machine& d) {
@@ -136,6 +136,28 @@ TEST(ArmDump, TheMachineWritesInTheFormatsOrder) {
   EXPECT_LT(cpu1.find("/topology/core_id"), cpu1.find("/topology/empty"));
   EXPECT_TRUE(body.starts_with("system:\n  hwcap: 0x0000000000400802 0x0000000000800002\n"))
       << body;
+}
+
+// A reader takes the files in any order; the table keeps them in byte order of
+// their paths, the first of a path, whatever order they were added in.
+TEST(ArmDump, FilesInAnyOrder) {
+  recorded_files added_last_first;
+  for (const char* path : {"/c", "/b", "/a", "/b"})
+    added_last_first.emplace(path, path);
+  EXPECT_EQ(added_last_first, (recorded_files{{"/a", "/a"}, {"/b", "/b"}, {"/c", "/c"}}));
+  EXPECT_FALSE(added_last_first.emplace("/a", "again"));
+  EXPECT_EQ(added_last_first.find("/a")->second, "/a");
+  EXPECT_EQ(added_last_first.find("/d"), added_last_first.end());
+  EXPECT_NE(added_last_first, (recorded_files{{"/a", "/a"}, {"/b", "/x"}, {"/c", "/c"}}));
+
+  std::string forward = "system:\nCPU 0:\n";
+  std::string backward = forward;
+  for (int j = 0; j < 40; ++j) {
+    forward += "  file /sys/devices/system/cpu/cpu0/f" + std::to_string(100 + j) + ": x\n";
+    backward += "  file /sys/devices/system/cpu/cpu0/f" + std::to_string(139 - j) + ": x\n";
+  }
+  EXPECT_EQ(parsed(forward), parsed(backward));
+  EXPECT_EQ(dump_body(parsed(backward)), forward);
 }
 
 TEST(ArmDump, CarriageReturnsEndLinesAndTheLastLineNeedsNoNewline) {
