@@ -264,11 +264,10 @@ void fuzz_color_value(const uint8_t* data, std::size_t size) {
   flush_stdout();
 }
 
-// A malformed dump says why in one line: at a line ("line N: <cause>") or of the whole.
+// A malformed dump says why in one line, "line N: <cause>".
 void check_reason(const std::string& error) {
   if (error.empty() || error.find('\n') != std::string::npos) broken("no one-line reason");
-  if (error.starts_with("line ") || error.starts_with("no ")) return;
-  broken("a reason neither at a line nor of the whole dump");
+  if (!error.starts_with("line ")) broken("a reason not at a line");
 }
 
 void check_machine(const recorded_machine& m) {

@@ -147,7 +147,7 @@ std::string what_of(const classified& c) {
 
 class system_dump_reader {
  public:
-  cause take(std::size_t line_no, std::string_view text);
+  cause take(std::string_view text);
   std::optional<recorded_machine> finish(std::string& error);
 
  private:
@@ -175,15 +175,13 @@ class system_dump_reader {
   std::optional<std::size_t> block_cpu_;
   std::map<std::size_t, std::size_t> claimed_;  // K -> the block that is cpuK
   std::size_t file_count_ = 0;
-  std::size_t line_no_ = 0;
   // The files of the part being read (the system's, or the open block's) in
   // the order read, and their paths, to find one given twice.
   std::vector<std::pair<std::string, std::string>> part_files_;
   std::unordered_set<std::string> part_paths_;
 };
 
-cause system_dump_reader::take(std::size_t line_no, std::string_view text) {
-  line_no_ = line_no;
+cause system_dump_reader::take(std::string_view text) {
   const std::string_view line = trim_left(text);
   if (trim_right(line) == "system:") {
     if (system_seen_) return "second system: line";
@@ -408,7 +406,7 @@ std::optional<recorded_machine> system_dump_reader::finish(std::string& error) {
   }
   settle_files();
   if (cause c = close_block()) {
-    error = line_error(line_no_, *c);
+    error = *c;
     return std::nullopt;
   }
   if (machine_.processors.empty()) {
@@ -459,14 +457,19 @@ void append_system_block(std::string& out, const recorded_machine& m, std::size_
 
 std::optional<recorded_machine> read_system_dump(std::string_view text, std::string& error) {
   system_dump_reader reader;
+  std::size_t last_line = 1;  // an empty dump's one line is empty
   if (!read_dump_lines(
           text,
-          [&reader](std::size_t line_no, std::string_view line) {
-            return reader.take(line_no, line);
+          [&reader, &last_line](std::size_t line_no, std::string_view line) {
+            last_line = line_no;
+            return reader.take(line);
           },
           error))
     return std::nullopt;
-  return reader.finish(error);
+  std::string cause;
+  std::optional<recorded_machine> m = reader.finish(cause);
+  if (!m) error = line_error(last_line, cause);  // where the dump ends
+  return m;
 }
 
 }  // namespace wafertop

@@ -57,7 +57,7 @@ TEST(ReplayTool, MalformedDump) {
        "line 2: malformed CPUID row"},
       {"a line longer than a dump has", ROW + std::string((1 << 20) + 1, ' ') + "\n",
        "line 2: longer than 1048576 bytes"},
-      {"no rows", "just text\n", "no CPUID rows found"},
+      {"no rows", "just text\n", "line 1: no CPUID rows found"},
   };
   for (const auto& c : cases) {
     const std::string path = write_temp("wafertop-malformed.dump", c.text);
@@ -162,7 +162,7 @@ TEST(ReplayTool, MalformedAArch64Dump) {
       {"a long cpuinfo then a bad escape",
        "system:\n  file /proc/cpuinfo: " + std::string(100000, 'x') + "\\y\n",
        "line 2: malformed escape in a file's content"},
-      {"no block", "name\nsystem:\n", "no processor block found"},
+      {"no block", "name\nsystem:\n", "line 2: no processor block found"},
       // Only the dump's own kind explains it, from its first line: the x86
       // reader would go on to the long line.
       {"a file line before system:",

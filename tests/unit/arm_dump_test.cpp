@@ -178,7 +178,7 @@ TEST(ArmDump, MalformedDumpsSayWhy) {
   const std::string cpu0 = "CPU 0:\n";
   const std::string midr = "  MIDR_EL1: 0x0000000000000001\n";
   const bad cases[] = {
-      {"system:\n", "no processor block found"},
+      {"system:\n", "line 6: no processor block found"},
       {"system:\nsystem:\n", "line 7: second system: line"},
       {"  MIDR_EL1: 0x0000000000000001\nsystem:\n" + cpu0, "line 6: a register row before system:"},
       {"  file /a: b\nsystem:\n", "line 6: a file line before system:"},

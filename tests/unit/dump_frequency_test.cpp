@@ -75,7 +75,7 @@ TEST(DumpFrequencies, PlacementRepeatsAndLookalikes) {
 
   // A line alone is no dump.
   EXPECT_FALSE(parse_dump("  os max frequency: 5100000 kHz\n", error));
-  EXPECT_EQ(error, "no CPUID rows found");
+  EXPECT_EQ(error, "line 1: no CPUID rows found");
 }
 
 // A line with the label and a value that is no frequency is malformed, as a

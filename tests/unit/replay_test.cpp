@@ -85,8 +85,8 @@ TEST(DumpFormat, MalformedDumps) {
   constexpr std::string_view ROW0 =
       "  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\n";
   const std::pair<std::string, std::string> cases[] = {
-      {"", "no CPUID rows found"},
-      {"just text\n", "no CPUID rows found"},
+      {"", "line 1: no CPUID rows found"},
+      {"just text\n", "line 1: no CPUID rows found"},
       {"  0x00000000 0x00: 0x00000001 0x00000000 0x00000000\n",  // three registers
        "line 1: malformed CPUID row"},
       {"x\n  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0xZZ\n",  // not hex
