@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/arm_dump.hpp"
-#include "platform/arm_table_platform.hpp"
 #include "platform/dump_reader.hpp"
 #include "platform/file_reading.hpp"
 #include "platform/table_platform.hpp"
@@ -116,11 +114,11 @@ std::string describe_repeats(const run_trace& t) {
 // Median wall time of the report replayed in this process from the tables, in
 // microseconds: what the probes and the text cost without the hardware's CPUID
 // (a hybrid processor's extra reads show beside another of its size).
-double replayed_report_us(const std::vector<wafertop::cpuid_table>& tables) {
+double replayed_report_us(const wafertop::recorded_machine& machine) {
   std::vector<double> us;
   for (int r = 0; r < 21; ++r) {
     const auto start = std::chrono::steady_clock::now();
-    wafertop::bench::trace_run(std::make_unique<wafertop::table_platform>(tables), {});
+    wafertop::bench::trace_run(std::make_unique<wafertop::table_platform>(machine), {});
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
     us.push_back(took.count());
   }
@@ -139,15 +137,15 @@ void print_counts(const std::vector<fs::path>& files) {
   std::string details;
   for (const fs::path& file : files) {
     std::string error;
-    auto tables = wafertop::read_dump_file(file.string(), error);
-    if (!tables) continue;
-    const std::size_t cpus = tables->size();
+    auto machine = wafertop::read_dump_file(file.string(), error);
+    if (!machine) continue;
+    const std::size_t cpus = machine->processors.size();
     std::printf("%-36s %5zu", file.stem().string().c_str(), cpus);
     uint64_t repeated = 0;
     std::string repeats;
     for (const mode& m : MODES) {
       const run_trace t = wafertop::bench::trace_run(
-          std::make_unique<wafertop::table_platform>(*tables), m.options);
+          std::make_unique<wafertop::table_platform>(*machine), m.options);
       const std::string cell = std::to_string(t.cpuid_count) + " / " +
                                std::to_string(t.bind_count) + (t.status == 0 ? "" : " !");
       std::printf(" %15s", cell.c_str());
@@ -157,7 +155,7 @@ void print_counts(const std::vector<fs::path>& files) {
       }
     }
     std::printf(" %9llu %10.1f\n", static_cast<unsigned long long>(repeated),
-                replayed_report_us(*tables));
+                replayed_report_us(*machine));
     if (!repeats.empty()) details += "  " + file.stem().string() + ":" + repeats + "\n";
   }
   std::printf("(\"!\": the run ended with status 1; report us: median wall time of the report\n");
@@ -385,15 +383,13 @@ void print_arm_counts(const std::string& folder) {
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
     if (e.path().extension() != ".dump") continue;
     std::string error;
-    const std::string text =
-        wafertop::read_whole_file(e.path().string(), std::size_t{1} << 27, error).value_or("");
-    const auto dump = wafertop::parse_arm_dump(text, error);
-    if (!dump || dump->processors.empty()) continue;
+    const auto dump = wafertop::read_dump_file(e.path().string(), error);
+    if (!dump || dump->architecture != wafertop::machine_architecture::aarch64) continue;
     std::vector<double> us;
     uint64_t files = 0;
     for (int r = 0; r < 21; ++r) {
       const auto start = std::chrono::steady_clock::now();
-      files = wafertop::bench::trace_run(std::make_unique<wafertop::arm_table_platform>(*dump), {})
+      files = wafertop::bench::trace_run(std::make_unique<wafertop::table_platform>(*dump), {})
                   .files_read;
       const std::chrono::duration<double, std::micro> took =
           std::chrono::steady_clock::now() - start;

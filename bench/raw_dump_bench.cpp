@@ -1,7 +1,9 @@
 // Times the raw dump per processor block: on a replayed system of 1024
 // logical processors (bench/synthetic.hpp), visited in turn, and on this
-// machine, whose processors the dump visits at once on threads bound to each.
-// Output goes to a counting sink.
+// machine, whose processors the dump visits at once on threads bound to each;
+// then the whole program's --raw on generated AArch64 dumps of 2048 and 8192
+// processors, which must cost at most 6 times as much for 4 times the
+// processors (linear in processors). Output goes to a counting sink.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -11,7 +13,9 @@
 #include "arch/x86/debug_report.hpp"
 #include "arch/x86/probe_cpu.hpp"
 #include "cli/output.hpp"
+#include "platform/dump_reader.hpp"
 #include "platform/table_platform.hpp"
+#include "run.hpp"
 #include "synthetic.hpp"
 
 namespace {
@@ -69,6 +73,64 @@ bool report(const char* what, const std::optional<dump_time>& t) {
   return true;
 }
 
+// A machine of a generated AArch64 dump, read once.
+std::optional<recorded_machine> generated_machine(uint32_t n) {
+  std::string error;
+  std::optional<recorded_machine> machine = parse_dump(bench::synthetic_aarch64_dump(n), error);
+  if (!machine) out_printf("generated dump of %u processors: %s\n", n, error.c_str());
+  return machine;
+}
+
+// The whole program's --raw once on the machine, replayed afresh; its seconds
+// and bytes, or nothing when it failed.
+std::optional<dump_time> time_arm_raw_once(const recorded_machine& machine) {
+  install_platform(std::make_unique<table_platform>(machine));
+  counting_sink sink;
+  stream_sink* previous = set_stream_sink(&sink);
+  char program[] = "wafertop";
+  char raw[] = "--raw";
+  char* argv[] = {program, raw, nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = run_program(2, argv) == 0;
+  flush_stdout();
+  const auto stop = std::chrono::steady_clock::now();
+  set_stream_sink(previous);
+  if (!ok) return std::nullopt;
+  return dump_time{std::chrono::duration<double>(stop - start).count(),
+                   static_cast<int32_t>(machine.processors.size()), sink.out_bytes};
+}
+
+// The fastest of REPEATS runs of each, the two sizes taking turns so that
+// neither runs on a fresher heap or a quieter machine than the other.
+bool time_in_turn(const recorded_machine& small, const recorded_machine& large,
+                  std::optional<dump_time>& small_best, std::optional<dump_time>& large_best) {
+  for (int r = 0; r < REPEATS; ++r) {
+    for (auto [machine, best] : {std::pair{&small, &small_best}, std::pair{&large, &large_best}}) {
+      const std::optional<dump_time> t = time_arm_raw_once(*machine);
+      if (!t) return false;
+      if (!*best || t->seconds < (*best)->seconds) *best = t;
+    }
+  }
+  return true;
+}
+
+// 8192 processors at most 6 times what 2048 cost: linear is 4.
+bool arm_raw_is_linear() {
+  const std::optional<recorded_machine> small = generated_machine(2048);
+  const std::optional<recorded_machine> large = generated_machine(8192);
+  std::optional<dump_time> small_best;
+  std::optional<dump_time> large_best;
+  if (!small || !large || !time_in_turn(*small, *large, small_best, large_best)) {
+    out_printf("AArch64 --raw failed\n");
+    return false;
+  }
+  report("AArch64 --raw, 2048 processors", small_best);
+  report("AArch64 --raw, 8192 processors", large_best);
+  const double ratio = large_best->seconds / small_best->seconds;
+  out_printf("AArch64 --raw, 8192 / 2048: %.2f times (at most 6)\n", ratio);
+  return ratio <= 6.0;
+}
+
 }  // namespace
 
 int main() {
@@ -78,6 +140,7 @@ int main() {
   bool ok = report("replayed, 1024 processors", time_raw_dump());
   install_platform(make_host_platform());
   ok = report("this machine", time_raw_dump()) && ok;
+  ok = arm_raw_is_linear() && ok;
   flush_stdout();
   return ok ? 0 : 1;
 }

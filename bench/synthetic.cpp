@@ -1,6 +1,7 @@
 #include "synthetic.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace wafertop::bench {
 namespace {
@@ -31,6 +32,70 @@ std::vector<cpuid_table> synthetic_system(uint32_t n) {
     cpus[i].set(0xB, 1, {PACKAGE_SHIFT, per_package, 0x201, id});  // core level
   }
   return cpus;
+}
+
+namespace {
+
+// "first-last" of the package of processor k.
+std::string package_list(uint32_t k, uint32_t n) {
+  const uint32_t first = k / THREADS_PER_PACKAGE * THREADS_PER_PACKAGE;
+  const uint32_t last = std::min(n, first + THREADS_PER_PACKAGE) - 1;
+  return std::to_string(first) + "-" + std::to_string(last);
+}
+
+struct cache_index {
+  const char* level;
+  const char* type;
+  const char* size;
+  bool package_wide;
+};
+
+constexpr cache_index CACHE_INDEXES[] = {
+    {"1", "Data", "64K", false},
+    {"1", "Instruction", "64K", false},
+    {"2", "Unified", "1024K", false},
+    {"3", "Unified", "32768K", true},
+};
+
+void append_processor(std::string& out, uint32_t k, uint32_t n) {
+  const std::string dir = "  file /sys/devices/system/cpu/cpu" + std::to_string(k) + "/";
+  out += "CPU " + std::to_string(k) + ":\n";
+  out += "  MIDR_EL1: 0x00000000410FD490\n";
+  out += "  ID_AA64PFR0_EL1: 0x1101011100110011\n";
+  out += "  ID_AA64ISAR0_EL1: 0x0221100110212120\n";
+  for (std::size_t j = 0; j < std::size(CACHE_INDEXES); ++j) {
+    const cache_index& c = CACHE_INDEXES[j];
+    const std::string index = dir + "cache/index" + std::to_string(j) + "/";
+    out += index + "level: " + c.level + "\n";
+    out += index + "shared_cpu_list: " + (c.package_wide ? package_list(k, n) : std::to_string(k)) +
+           "\n";
+    out += index + "size: " + c.size + "\n";
+    out += index + "type: " + c.type + "\n";
+  }
+  out += dir + "cpu_capacity: 1024\n";
+  out += dir + "cpufreq/cpuinfo_max_freq: 3000000\n";
+  out += dir + "cpufreq/scaling_driver: cppc_cpufreq\n";
+  out += dir + "regs/identification/midr_el1: 0x00000000410fd490\n";
+  out += dir + "topology/package_cpus_list: " + package_list(k, n) + "\n";
+  out += dir + "topology/thread_siblings_list: " + std::to_string(k) + "\n";
+}
+
+}  // namespace
+
+std::string synthetic_aarch64_dump(uint32_t n) {
+  std::string out =
+      "wafertop v0.99 (Linux aarch64 build)\n"
+      "A synthetic server\n\n"
+      "  register or file                     value\n"
+      "-----------------------------------------------------------------\n"
+      "system:\n"
+      "  hwcap: 0x00000000EFFFFFFF 0x000000000003F3FF\n"
+      "  file /proc/device-tree/compatible: synthetic,server\\0\n"
+      "  file /sys/devices/system/cpu/online: 0-" +
+      std::to_string(n - 1) + "\n";
+  for (uint32_t k = 0; k < n; ++k)
+    append_processor(out, k, n);
+  return out;
 }
 
 }  // namespace wafertop::bench

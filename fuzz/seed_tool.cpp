@@ -3,7 +3,7 @@
 #include <string>
 
 #include "harness/program_input.hpp"
-#include "platform/dump_reader.hpp"
+#include "platform/dump_text.hpp"
 #include "platform/file_reading.hpp"
 
 // Turns dumps in the format of --raw into seeds of the whole-program target:

@@ -14,9 +14,10 @@
 #include "cli/output.hpp"
 #include "cli/scanner.hpp"
 #include "harness/program_input.hpp"
-#include "platform/arm_dump.hpp"
 #include "platform/dump_reader.hpp"
+#include "platform/dump_text.hpp"
 #include "platform/platform.hpp"
+#include "platform/table_platform.hpp"
 #include "run.hpp"
 #include "support/json.hpp"
 
@@ -264,81 +265,70 @@ void fuzz_color_value(const uint8_t* data, std::size_t size) {
   flush_stdout();
 }
 
+// A malformed dump says why in one line, "line N: <cause>".
+void check_reason(const std::string& error) {
+  if (error.empty() || error.find('\n') != std::string::npos) broken("no one-line reason");
+  if (!error.starts_with("line ")) broken("a reason not at a line");
+}
+
+void check_machine(const recorded_machine& m) {
+  if (m.processors.empty() || m.processors.size() > MAX_DUMP_PROCESSORS)
+    broken("processor count out of range");
+  if (m.architecture == machine_architecture::x86_64) return;
+  std::set<std::size_t> cpus;
+  for (const recorded_processor& p : m.processors) {
+    if (!cpus.insert(p.system_cpu).second) broken("two blocks are one system CPU");
+    for (const auto& [path, bytes] : p.files)
+      if (processor_directory_of(path) != p.system_cpu) broken("a file in another's block");
+  }
+}
+
+// The machine written in its format reads back as itself, and writing that
+// gives the same text again.
+void check_round_trip(const recorded_machine& m) {
+  const std::string written = dump_body(m);
+  std::string error;
+  const std::optional<recorded_machine> again = parse_dump(written, error);
+  if (!again) broken("a machine's own dump is malformed");
+  if (!(*again == m)) broken("a machine's own dump reads as another machine");
+  if (dump_body(*again) != written) broken("the dump of a dump is another text");
+}
+
+// The whole text, and the text cut short after the share of its bytes that
+// `cut` / 256 gives (a dump cut inside a line, as a truncated report is).
+void read_whole_and_cut(std::string_view text, uint8_t cut) {
+  for (const std::string_view t : {text, text.substr(0, text.size() * cut / 256)}) {
+    std::string error;
+    const std::optional<recorded_machine> m = parse_dump(t, error);
+    if (!m) {
+      check_reason(error);
+      continue;
+    }
+    check_machine(*m);
+    check_round_trip(*m);
+  }
+}
+
 void fuzz_dump_reader(const uint8_t* data, std::size_t size) {
   if (size == 0) return;
-  const std::size_t piece = std::size_t{data[0]} + 1;
-  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  dump_parser parser;
-  bool fed = true;
-  for (std::size_t at = 0; at < text.size() && fed; at += piece)
-    fed = parser.feed(text.substr(at, piece));
-  const auto in_pieces = fed ? parser.finish() : std::nullopt;
-  std::string error;
-  const auto whole = parse_dump(text, error);
-  if (in_pieces.has_value() != whole.has_value()) broken("pieces and the whole text disagree");
-  if (!whole) {
-    if (error.empty() || error != parser.error()) broken("pieces and the whole text fail apart");
-    return;
-  }
-  if (whole->empty() || whole->size() > MAX_DUMP_PROCESSORS) broken("processor count out of range");
-  for (std::size_t i = 0; i < whole->size(); ++i)
-    if ((*whole)[i].size() != (*in_pieces)[i].size() ||
-        (*whole)[i].frequencies() != (*in_pieces)[i].frequencies())
-      broken("pieces and the whole text differ");
-}
-
-bool same_dump(const arm_dump& a, const arm_dump& b) {
-  if (a.files != b.files || a.hwcaps != b.hwcaps || a.sve_vl_bytes != b.sve_vl_bytes ||
-      a.sme_vl_bytes != b.sme_vl_bytes ||
-      a.smbios_processor_version != b.smbios_processor_version ||
-      a.processors.size() != b.processors.size())
-    return false;
-  for (std::size_t i = 0; i < a.processors.size(); ++i) {
-    const arm_dump_processor& p = a.processors[i];
-    const arm_dump_processor& q = b.processors[i];
-    if (p.system_cpu != q.system_cpu || p.registers != q.registers ||
-        p.measured_mhz != q.measured_mhz)
-      return false;
-  }
-  return true;
-}
-
-void check_arm_dump(const arm_dump& d) {
-  if (d.processors.empty() || d.processors.size() > MAX_DUMP_PROCESSORS)
-    broken("processor count out of range");
-  if (d.files.size() > MAX_ARM_DUMP_FILES) broken("file count out of range");
-  std::set<std::size_t> cpus;
-  for (const arm_dump_processor& p : d.processors)
-    if (!cpus.insert(p.system_cpu).second) broken("two blocks are one system CPU");
-  for (const auto& [path, content] : d.files) {
-    std::string error;
-    const auto again =
-        parse_arm_dump("system:\n" + file_line(path, content + "\n") + "\nCPU 0:\n", error);
-    if (!again || again->files.size() != 1 || again->files.begin()->first != path ||
-        again->files.begin()->second != content)
-      broken("a file's content does not come back from its line");
-  }
+  read_whole_and_cut(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), data[0]);
 }
 
 void fuzz_arm_dump(const uint8_t* data, std::size_t size) {
   if (size == 0) return;
-  const std::size_t piece = std::size_t{data[0]} + 1;
-  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  arm_dump_parser parser;
-  bool fed = true;
-  for (std::size_t at = 0; at < text.size() && fed; at += piece)
-    fed = parser.feed(text.substr(at, piece));
-  const auto in_pieces = fed ? parser.finish() : std::nullopt;
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (kind_of_dump(text) != dump_kind::linux_system) text += "\nsystem:\n";
+  read_whole_and_cut(text, data[0]);
+  // Every content comes back from its own file line.
   std::string error;
-  const auto whole = parse_arm_dump(text, error);
-  if (in_pieces.has_value() != whole.has_value()) broken("pieces and the whole text disagree");
-  if (!whole) {
-    if (error.empty() || (!parser.error().empty() && error != parser.error()))
-      broken("pieces and the whole text fail apart");
-    return;
+  const std::optional<recorded_machine> m = parse_dump(text, error);
+  if (!m) return;
+  for (const auto& [path, bytes] : m->system_files) {
+    const auto again = parse_dump("system:\n" + file_line(path, bytes) + "\nCPU 0:\n", error);
+    if (!again || again->system_files.size() != 1 || again->system_files.begin()->first != path ||
+        again->system_files.begin()->second != bytes)
+      broken("a file's content does not come back from its line");
   }
-  if (!same_dump(*whole, *in_pieces)) broken("pieces and the whole text differ");
-  check_arm_dump(*whole);
 }
 
 void fuzz_program(const uint8_t* data, std::size_t size) {

@@ -28,15 +28,16 @@ void fuzz_color_value(const uint8_t* data, std::size_t size);
 // style.
 void fuzz_program(const uint8_t* data, std::size_t size);
 
-// Byte 0 + 1 is the size of the pieces in which the rest, a dump's text, reaches
-// the dump reader; read whole, it must give the same answer, and never more
-// processors than the reader allows.
+// The rest after byte 0 is a dump's text, read by the one dump reader whole and
+// cut short after byte 0 / 256 of its bytes: each is malformed with a one-line
+// reason, or a machine within the reader's bounds whose own dump reads back as
+// that machine and writes as the same text again.
 void fuzz_dump_reader(const uint8_t* data, std::size_t size);
 
-// Byte 0 + 1 is the size of the pieces in which the rest, an AArch64 dump's
-// text, reaches its reader; read whole, it must give the same dump, within the
-// reader's bounds, each processor a system CPU of its own, and every file's
-// content must come back from its own file line.
+// As fuzz_dump_reader, the rest made a dump of the Linux kind (a "system:"
+// line added at its end where it has none), so that its reader reads every
+// line; each processor is a system CPU of its own, and every file's content
+// comes back from its own file line.
 void fuzz_arm_dump(const uint8_t* data, std::size_t size);
 
 // Bytes 0 to 7 are AT_HWCAP (little-endian; 0: none), byte 8 vlenb (0: not

@@ -18,15 +18,13 @@ constexpr std::size_t MAX_SOC_DEVICES = 8;
 
 constexpr std::string_view CPU_ROOT = "/sys/devices/system/cpu/";
 
-// Reads through the platform, keeping what it found where asked.
+// Reads through the platform.
 class file_reader {
  public:
-  file_reader(platform& machine, read_files* kept) : machine_(machine), kept_(kept) {}
+  explicit file_reader(platform& machine) : machine_(machine) {}
 
   std::optional<std::string> text(const std::string& path) const {
-    std::optional<std::string> bytes = machine_.read_system_file(path);
-    if (bytes && kept_ != nullptr) kept_->emplace(path, *bytes);
-    return bytes;
+    return machine_.read_system_file(path);
   }
   // A number the kernel writes in decimal (or, with `hex`, "0x..." too).
   std::optional<uint64_t> number(const std::string& path, bool hex = false) const {
@@ -41,7 +39,6 @@ class file_reader {
 
  private:
   platform& machine_;
-  read_files* kept_;
 };
 
 // "64K", "8192K", "2M", "512": bytes, in 64 bits.
@@ -189,8 +186,8 @@ std::string cpu_directory(std::size_t cpu) {
   return std::string(CPU_ROOT) + "cpu" + std::to_string(cpu) + "/";
 }
 
-linux_system probe_linux_system(const linux_request& request, platform& machine, read_files* kept) {
-  const file_reader read(machine, kept);
+linux_system probe_linux_system(const linux_request& request, platform& machine) {
+  const file_reader read(machine);
   linux_system sys;
   read_system(read, request, machine, sys);
   if (request.any_processor_fact()) read_processors(read, request, machine, sys);

@@ -14,9 +14,9 @@ namespace wafertop {
 
 // The facts `request` asks for, read from `machine`. The processors are the
 // platform's (numbered as for bind_to_processor, each by its system CPU
-// number). With `kept`, every file found is kept there too, by path.
-linux_system probe_linux_system(const linux_request& request, platform& machine,
-                                read_files* kept = nullptr);
+// number). The raw dump records what it reads by reading through a recording
+// platform.
+linux_system probe_linux_system(const linux_request& request, platform& machine);
 
 // The sysfs directory of system CPU K: "/sys/devices/system/cpu/cpuK/".
 std::string cpu_directory(std::size_t cpu);

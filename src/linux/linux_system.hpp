@@ -109,7 +109,5 @@ struct linux_request {
   bool any_processor_fact() const;
 };
 
-// The files a probe read, by path, with their bytes (absent ones left out).
-using read_files = std::map<std::string, std::string>;
 
 }  // namespace wafertop

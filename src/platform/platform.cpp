@@ -74,8 +74,13 @@ platform& current_platform() {
 }
 
 void install_platform(std::unique_ptr<platform> p) {
-  installed() = std::move(p);
+  replace_platform(std::move(p));
+}
+
+std::unique_ptr<platform> replace_platform(std::unique_ptr<platform> p) {
+  std::unique_ptr<platform> previous = std::exchange(installed(), std::move(p));
   answers().forget();
+  return previous;
 }
 
 }  // namespace wafertop

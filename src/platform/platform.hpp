@@ -141,6 +141,8 @@ class platform {
 // using the machine before anything is installed ends the process (abort).
 platform& current_platform();
 void install_platform(std::unique_ptr<platform> p);
+// Installs `p` as install_platform does and hands back the platform it replaces.
+std::unique_ptr<platform> replace_platform(std::unique_ptr<platform> p);
 
 // CPUID answers the same inputs the same way on one logical processor, so the
 // answers already given are kept until the thread moves: emptied when a

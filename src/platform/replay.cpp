@@ -5,10 +5,7 @@
 #include <string_view>
 
 #include "cli/output.hpp"
-#include "platform/arm_dump.hpp"
-#include "platform/arm_table_platform.hpp"
 #include "platform/dump_reader.hpp"
-#include "platform/file_reading.hpp"
 
 namespace wafertop {
 namespace {
@@ -69,43 +66,6 @@ const number_option* find_number_option(std::string_view arg) {
   return nullptr;
 }
 
-// Reads both kinds of dump at once: the AArch64 reader keeps nothing until its
-// "system:" line, and from there on the x86 reader is no longer fed.
-class either_dump_parser {
- public:
-  bool feed(std::string_view piece) {
-    if (x86_alive_ && !arm_.is_arm_dump()) x86_alive_ = x86_.feed(piece);
-    return arm_.feed(piece);
-  }
-  // The platform of the dump's kind; nothing with `error` set.
-  std::unique_ptr<platform> finish(const table_platform_options& options, std::string& error) {
-    std::optional<arm_dump> arm = arm_.finish();
-    if (!arm_.is_arm_dump()) {
-      auto tables = x86_.finish();
-      if (!tables) error = x86_.error();
-      return tables ? std::make_unique<table_platform>(std::move(*tables), options) : nullptr;
-    }
-    if (!arm) {
-      error = arm_.error();
-      return nullptr;
-    }
-    if (options.online_processors || options.smt_off) {
-      error = "--online and --smt-off act on x86 dumps only";
-      return nullptr;
-    }
-    return std::make_unique<arm_table_platform>(std::move(*arm), options);
-  }
-  // Why feeding stopped.
-  const std::string& error() const {
-    return arm_.is_arm_dump() || x86_.error().empty() ? arm_.error() : x86_.error();
-  }
-
- private:
-  dump_parser x86_;
-  arm_dump_parser arm_;
-  bool x86_alive_ = true;
-};
-
 }  // namespace
 
 std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::string& error) {
@@ -164,24 +124,15 @@ void print_replay_help() {
 }
 
 std::unique_ptr<platform> load_replay_platform(const replay_invocation& inv, std::string& error) {
-  either_dump_parser parser;
-  std::string read_error;
-  const bool read = read_file_pieces(
-      inv.dump_path, MAX_DUMP_BYTES,
-      [&parser](std::string_view piece) { return parser.feed(piece); }, read_error);
-  std::string parse_error;
-  std::unique_ptr<platform> p;
-  if (read) {
-    p = parser.finish(inv.options, parse_error);
-  } else {
-    parse_error = parser.error();
+  std::optional<recorded_machine> machine = read_dump_file(inv.dump_path, error);
+  if (!machine) return nullptr;
+  if (machine->architecture != machine_architecture::x86_64 &&
+      (inv.options.online_processors || inv.options.smt_off)) {
+    error = (inv.dump_path == "-" ? std::string("standard input") : inv.dump_path) +
+            ": --online and --smt-off act on x86 dumps only";
+    return nullptr;
   }
-  if (p) return p;
-  error = parse_error.empty()
-              ? read_error
-              : (inv.dump_path == "-" ? std::string("standard input") : inv.dump_path) + ": " +
-                    parse_error;
-  return nullptr;
+  return std::make_unique<table_platform>(std::move(*machine), inv.options);
 }
 
 }  // namespace wafertop

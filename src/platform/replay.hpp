@@ -31,11 +31,10 @@ std::optional<replay_invocation> parse_replay_args(int argc, char** argv, std::s
 // The replay tool's help text.
 void print_replay_help();
 
-// Loads DUMP, read once, into the platform of its kind: an AArch64 dump (one
-// with a "system:" line) into an arm_table_platform, any other into a
-// table_platform. Nothing and `error` set when it is unreadable or malformed,
-// or when --online or --smt-off is given for an AArch64 dump (which carries its
-// online list and SMT files).
+// Loads DUMP, read once, into the table platform that replays the machine it
+// records. Nothing and `error` set when it is unreadable or malformed, or when
+// --online or --smt-off is given for a dump of the Linux kind (which carries
+// its online list and SMT files).
 std::unique_ptr<platform> load_replay_platform(const replay_invocation& inv, std::string& error);
 
 }  // namespace wafertop

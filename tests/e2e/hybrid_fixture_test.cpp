@@ -34,10 +34,11 @@ void PrintTo(const hybrid_facts& f, std::ostream* os) {
 
 // The dump's processors with block `first` moved to the front (the others keep
 // their order).
-std::vector<cpuid_table> starting_at(std::vector<cpuid_table> tables, std::size_t first) {
-  std::rotate(tables.begin(), tables.begin() + static_cast<std::ptrdiff_t>(first),
-              tables.begin() + static_cast<std::ptrdiff_t>(first) + 1);
-  return tables;
+recorded_machine starting_at(recorded_machine machine, std::size_t first) {
+  auto& blocks = machine.processors;
+  std::rotate(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(first),
+              blocks.begin() + static_cast<std::ptrdiff_t>(first) + 1);
+  return machine;
 }
 
 class HybridFacts : public testing::TestWithParam<hybrid_facts> {};
@@ -46,7 +47,7 @@ TEST_P(HybridFacts, PerCoreTypeWhereverTheProgramStarts) {
   const hybrid_facts& f = GetParam();
   WAFERTOP_REQUIRE_FIXTURE(path, f.dump);
   std::string error;
-  const std::optional<std::vector<cpuid_table>> tables = parse_dump(test::read_file(path), error);
+  const std::optional<recorded_machine> tables = parse_dump(test::read_file(path), error);
   ASSERT_TRUE(tables) << error;
   std::vector<std::size_t> starts = {0};
   starts.insert(starts.end(), f.first.begin(), f.first.end());

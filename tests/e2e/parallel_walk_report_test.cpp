@@ -68,7 +68,7 @@ TEST(ParallelWalkReport, EveryDumpAndOutputAsTheWalkInTurn) {
         const program_run parallel = run_with(options);
         // The dump visits every processor, on threads.
         if (options.size() == 1 && options[0] == "--raw" && refused < 0 && serial.status == 0 &&
-            tables->size() > 1) {
+            tables->processors.size() > 1) {
           EXPECT_GT(p.threads_started(), 0);
         }
         EXPECT_EQ(parallel.status, serial.status);

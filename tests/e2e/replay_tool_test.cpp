@@ -49,15 +49,15 @@ TEST(ReplayTool, MalformedDump) {
     std::string error;
   } cases[] = {
       {"three registers", "CPU 0:\n  0x00000000 0x00: 0x0000000D 0x756E6547 0x6C65746E\n",
-       "malformed CPUID row at line 2"},
+       "line 2: malformed CPUID row"},
       {"cut inside a register at the end", ROW + "  0x00000001 0x00: 0x000906EA 0x00100800 0x7FFA",
-       "malformed CPUID row at line 2"},
+       "line 2: malformed CPUID row"},
       {"cut inside a register",
        "CPU 0:\n  0x00000000 0x00: 0x0000000D 0x756E6547 0x6C65746E 0x4965\n",
-       "malformed CPUID row at line 2"},
-      {"a line longer than a dump has", ROW + std::string(1025, ' ') + "\n",
-       "line 2 is longer than 1024 bytes"},
-      {"no rows", "just text\n", "no CPUID rows found"},
+       "line 2: malformed CPUID row"},
+      {"a line longer than a dump has", ROW + std::string((1 << 20) + 1, ' ') + "\n",
+       "line 2: longer than 1048576 bytes"},
+      {"no rows", "just text\n", "line 1: no CPUID rows found"},
   };
   for (const auto& c : cases) {
     const std::string path = write_temp("wafertop-malformed.dump", c.text);
@@ -67,11 +67,11 @@ TEST(ReplayTool, MalformedDump) {
 }
 
 TEST(ReplayTool, EndlessOrHugeInputIsRefusedAtOnce) {
-  // No newline at all: refused after the first kilobyte, not after reading it all.
-  EXPECT_EQ(reason(replay({"/dev/zero"})), "/dev/zero: line 1 is longer than 1024 bytes\n");
+  // No newline at all: refused after the first line's bound, not after reading it all.
+  EXPECT_EQ(reason(replay({"/dev/zero"})), "/dev/zero: line 1: longer than 1048576 bytes\n");
   EXPECT_EQ(
       reason(run_process({"/bin/sh", "-c", shell_command(WAFERTOP_REPLAY_BIN) + " - < /dev/zero"})),
-      "standard input: line 1 is longer than 1024 bytes\n");
+      "standard input: line 1: longer than 1048576 bytes\n");
   // A file far larger than any dump is refused by its size, unread.
   const std::string path = write_temp("wafertop-huge.dump", ROW);
   std::filesystem::resize_file(path, std::uintmax_t{1} << 32);
@@ -156,13 +156,26 @@ TEST(ReplayTool, MalformedAArch64Dump) {
     std::string text;
     std::string error;
   } cases[] = {
-      {"an x86 row", "system:\nCPU 0:\n" + ROW, "x86 CPUID row in an AArch64 dump at line 3"},
-      {"a path twice", "system:\n  file /a: 1\n  file /a: 1\nCPU 0:\n",
-       "file given twice at line 3"},
+      {"an x86 row", "system:\nCPU 0:\n" + ROW,
+       "line 3: x86 CPUID row in a dump with a system: line"},
+      {"a path twice", "system:\n  file /a: 1\n  file /a: 1\nCPU 0:\n", "line 3: file given twice"},
       {"a long cpuinfo then a bad escape",
        "system:\n  file /proc/cpuinfo: " + std::string(100000, 'x') + "\\y\n",
-       "malformed escape in a file's content at line 2"},
-      {"no block", "name\nsystem:\n", "no processor block found"},
+       "line 2: malformed escape in a file's content"},
+      {"no block", "name\nsystem:\n", "line 2: no processor block found"},
+      // Only the dump's own kind explains it, from its first line: the x86
+      // reader would go on to the long line.
+      {"a file line before system:",
+       "wafertop v0.99\nname\n  file /proc/cpuinfo: x\n" + std::string(100000, 'x') +
+           "\nsystem:\nCPU 0:\n" + std::string((1 << 20) + 1, 'x') + "\n",
+       "line 3: a file line before system:"},
+      // A line over the bound ends the dump: its kind is that of the lines before.
+      {"a long line before system:",
+       ROW + std::string((1 << 20) + 1, 'x') + "\nsystem:\n  file /a: x\nCPU 0:\n",
+       "line 2: longer than 1048576 bytes"},
+      {"a long line in a dump with a system: line",
+       "system:\nCPU 0:\n" + std::string((1 << 20) + 1, 'x') + "\n",
+       "line 3: longer than 1048576 bytes"},
   };
   for (const auto& c : cases) {
     const std::string path = write_temp("wafertop-malformed-aarch64.dump", c.text);

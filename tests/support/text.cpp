@@ -1,6 +1,6 @@
 #include "support/text.hpp"
 
-#include "platform/dump_reader.hpp"
+#include "platform/dump_text.hpp"
 #include "platform/file_reading.hpp"
 #include "report/lines.hpp"
 

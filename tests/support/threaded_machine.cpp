@@ -11,8 +11,8 @@ thread_local int32_t bound_to = -1;
 
 }  // namespace
 
-threaded_platform::threaded_platform(std::vector<cpuid_table> processors, threaded_options options)
-    : processors_(std::move(processors)),
+threaded_platform::threaded_platform(recorded_machine machine, threaded_options options)
+    : processors_(std::move(machine.processors)),
       options_(std::move(options)),
       per_processor_(processors_.empty() ? 1 : processors_.size()) {
   if (processors_.empty()) processors_.emplace_back();
@@ -27,7 +27,7 @@ cpuid_regs threaded_platform::cpuid(uint32_t leaf, uint32_t subleaf) {
     const std::lock_guard<std::mutex> lock(mutex_);
     threads_.insert(std::this_thread::get_id());
   }
-  return processors_[static_cast<std::size_t>(on)].get(leaf, subleaf);
+  return processors_[static_cast<std::size_t>(on)].cpuid.get(leaf, subleaf);
 }
 
 bool threaded_platform::bind_to_processor(int32_t i) {
@@ -53,12 +53,12 @@ std::unique_ptr<joined_thread> threaded_platform::start_thread(std::function<voi
 
 std::optional<uint32_t> threaded_platform::os_max_frequency_khz(int32_t i) {
   if (i < 0 || i >= logical_processor_count()) return std::nullopt;
-  return processors_[static_cast<std::size_t>(i)].frequencies().os_max_khz;
+  return processors_[static_cast<std::size_t>(i)].clocks.os_max_khz;
 }
 
 std::optional<uint32_t> threaded_platform::measure_frequency_mhz(int32_t i) {
   if (i < 0 || i >= logical_processor_count()) return std::nullopt;
-  return processors_[static_cast<std::size_t>(i)].frequencies().measured_mhz;
+  return processors_[static_cast<std::size_t>(i)].clocks.measured_mhz;
 }
 
 uint64_t threaded_platform::cpuid_count_on(int32_t i) const {
@@ -76,7 +76,11 @@ std::size_t threaded_platform::threads_seen() const {
 }
 
 threaded_platform& install_threaded(std::vector<cpuid_table> processors, threaded_options options) {
-  auto p = std::make_unique<threaded_platform>(std::move(processors), std::move(options));
+  return install_threaded(x86_machine(std::move(processors)), std::move(options));
+}
+
+threaded_platform& install_threaded(recorded_machine machine, threaded_options options) {
+  auto p = std::make_unique<threaded_platform>(std::move(machine), std::move(options));
   threaded_platform& ref = *p;
   install_platform(std::move(p));
   return ref;

@@ -26,7 +26,7 @@ struct threaded_options {
 
 class threaded_platform final : public platform {
  public:
-  threaded_platform(std::vector<cpuid_table> processors, threaded_options options);
+  threaded_platform(recorded_machine machine, threaded_options options);
 
   cpuid_regs cpuid(uint32_t leaf, uint32_t subleaf) override;
   int32_t logical_processor_count() override { return static_cast<int32_t>(processors_.size()); }
@@ -52,7 +52,7 @@ class threaded_platform final : public platform {
   std::size_t threads_seen() const;
 
  private:
-  std::vector<cpuid_table> processors_;
+  std::vector<recorded_processor> processors_;
   threaded_options options_;
   std::atomic<uint64_t> cpuid_count_{0};
   std::vector<std::atomic<uint64_t>> per_processor_;
@@ -65,6 +65,7 @@ class threaded_platform final : public platform {
 
 // Installs a threaded platform on these processors and returns it (valid until
 // the next install).
+threaded_platform& install_threaded(recorded_machine machine, threaded_options options = {});
 threaded_platform& install_threaded(std::vector<cpuid_table> processors,
                                     threaded_options options = {});
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/arm_dump.hpp"
-#include "platform/arm_table_platform.hpp"
+#include "platform/dump_reader.hpp"
+#include "platform/table_platform.hpp"
 #include "run.hpp"
 #include "support/arg_vector.hpp"
 #include "support/process.hpp"
@@ -16,12 +16,12 @@ namespace wafertop::test {
 namespace {
 
 // Installs the dump as the machine and answers it, to count what the program reads.
-arm_table_platform& install_dump(const std::string& path) {
+table_platform& install_dump(const std::string& path) {
   std::string error;
-  std::optional<arm_dump> dump = parse_arm_dump(read_file(path), error);
+  std::optional<recorded_machine> dump = parse_dump(read_file(path), error);
   EXPECT_TRUE(dump) << error;
-  auto platform = std::make_unique<arm_table_platform>(std::move(dump).value_or(arm_dump{}));
-  arm_table_platform& installed = *platform;
+  auto platform = std::make_unique<table_platform>(std::move(dump).value_or(recorded_machine{}));
+  table_platform& installed = *platform;
   install_platform(std::move(platform));
   return installed;
 }
@@ -34,7 +34,7 @@ TEST(ArmFilesRead, TheReportOpensFewFilesPerProcessor) {
   WAFERTOP_REQUIRE_AARCH64_FIXTURE(kunpeng, "aarch64-kunpeng-920-2s.dump");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, std::vector<std::string>{"--json"}}) {
-    const arm_table_platform& machine = install_dump(kunpeng);
+    const table_platform& machine = install_dump(kunpeng);
     stream_capture capture;
     arg_vector v(args);
     EXPECT_EQ(run_program(v.argc(), v.argv()), 0);
@@ -55,7 +55,7 @@ TEST(ArmFilesRead, TheReportOpensFewFilesPerProcessor) {
 // chip, once, even where every processor has its MIDR file.
 TEST(ArmFilesRead, CpuinfoReadOnceWhereEveryProcessorHasItsMidrFile) {
   WAFERTOP_REQUIRE_AARCH64_FIXTURE(gb10, "aarch64-nvidia-gb10.dump");
-  const arm_table_platform& machine = install_dump(gb10);
+  const table_platform& machine = install_dump(gb10);
   stream_capture capture;
   arg_vector v({});
   EXPECT_EQ(run_program(v.argc(), v.argv()), 0);

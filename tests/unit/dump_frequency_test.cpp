@@ -26,22 +26,14 @@ TEST(DumpFrequencies, EachBlockKeepsItsOwnAndTheReplayAnswersThem) {
       "\tos max frequency:\t4300000\tkHz\r\n",
       "",
   });
-  for (const std::size_t size : {std::size_t{1}, std::size_t{5}, text.size()}) {
-    dump_parser parser;
-    for (std::size_t at = 0; at < text.size(); at += size)
-      ASSERT_TRUE(parser.feed(std::string_view(text).substr(at, size))) << parser.error();
-    auto blocks = parser.finish();
-    ASSERT_TRUE(blocks) << parser.error();
-    ASSERT_EQ(blocks->size(), 3u);
-    EXPECT_EQ((*blocks)[0].frequencies(), (processor_frequencies{5100000, 3650})) << size;
-    EXPECT_EQ((*blocks)[1].frequencies(), (processor_frequencies{4300000, std::nullopt})) << size;
-    EXPECT_EQ((*blocks)[2].frequencies(), processor_frequencies{}) << size;
-    EXPECT_EQ((*blocks)[1].size(), 1u);  // the rows are all there is of CPUID
-  }
-
   std::string error;
   auto blocks = parse_dump(text, error);
   ASSERT_TRUE(blocks) << error;
+  ASSERT_EQ(blocks->processors.size(), 3u);
+  EXPECT_EQ(blocks->processors[0].clocks, (processor_frequencies{5100000, 3650}));
+  EXPECT_EQ(blocks->processors[1].clocks, (processor_frequencies{4300000, std::nullopt}));
+  EXPECT_EQ(blocks->processors[2].clocks, processor_frequencies{});
+  EXPECT_EQ(blocks->processors[1].cpuid.size(), 1u);  // the rows are all there is of CPUID
   table_platform p(std::move(*blocks));
   ASSERT_TRUE(p.bind_to_processor(2));  // answers by number, wherever the process is
   EXPECT_EQ(p.os_max_frequency_khz(0), 5100000u);
@@ -71,19 +63,19 @@ TEST(DumpFrequencies, PlacementRepeatsAndLookalikes) {
           "  os max frequency: 4294967295 kHz\n",
       error);
   ASSERT_TRUE(blocks) << error;
-  ASSERT_EQ(blocks->size(), 1u);
-  EXPECT_EQ((*blocks)[0].frequencies(), (processor_frequencies{4294967295u, 4100}));
+  ASSERT_EQ(blocks->processors.size(), 1u);
+  EXPECT_EQ(blocks->processors[0].clocks, (processor_frequencies{4294967295u, 4100}));
 
   // Only the exact labels are read; anything else stays a comment.
   blocks = parse_dump(dump_of({"  OS max frequency: 0 kHz\n# os max frequency: x\n"
                                "  max frequency: 1 kHz\n  measured frequencies: 2 MHz\n"}),
                       error);
   ASSERT_TRUE(blocks) << error;
-  EXPECT_EQ((*blocks)[0].frequencies(), processor_frequencies{});
+  EXPECT_EQ(blocks->processors[0].clocks, processor_frequencies{});
 
   // A line alone is no dump.
   EXPECT_FALSE(parse_dump("  os max frequency: 5100000 kHz\n", error));
-  EXPECT_EQ(error, "no CPUID rows found");
+  EXPECT_EQ(error, "line 1: no CPUID rows found");
 }
 
 // A line with the label and a value that is no frequency is malformed, as a
@@ -111,7 +103,7 @@ TEST(DumpFrequencies, MalformedValues) {
   for (const char* line : lines) {
     std::string error;
     EXPECT_FALSE(parse_dump(dump_of({std::string(line) + "\n"}), error)) << line;
-    EXPECT_EQ(error, "malformed frequency line at line 4") << line;
+    EXPECT_EQ(error, "line 4: malformed frequency line") << line;
   }
 }
 

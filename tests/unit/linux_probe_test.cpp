@@ -312,22 +312,19 @@ TEST(LinuxProbe, SocDevicesToTheFirstAbsentOne) {
   EXPECT_EQ(probe_linux_system(linux_request{.soc = true}, machine_of_many).socs.size(), 8u);
 }
 
-// The processors are the platform's, each read in its own directory; with
-// `kept`, every file found is kept with its bytes, the absent ones not.
-TEST(LinuxProbe, ProcessorsOfTheSetAndTheFilesKept) {
+// The processors are the platform's, each read in its own directory (the
+// raw dump records the files through a recording platform, tested with it).
+TEST(LinuxProbe, ProcessorsOfTheSet) {
   system_tree t;
   t.cpu_file(3, "cpu_capacity", "512").cpu_file(7, "cpu_capacity", "1024");
   tree_platform machine(t, {3, 7});
-  read_files kept;
   const linux_system sys =
-      probe_linux_system(linux_request{.online = true, .capacity = true}, machine, &kept);
+      probe_linux_system(linux_request{.online = true, .capacity = true}, machine);
   ASSERT_EQ(sys.processors.size(), 2u);
   EXPECT_EQ(sys.processors[0].cpu, 3u);
   EXPECT_EQ(sys.processors[0].capacity, 512u);
   EXPECT_EQ(sys.processors[1].cpu, 7u);
   EXPECT_EQ(sys.processors[1].capacity, 1024u);
-  EXPECT_EQ(kept, (read_files{{CPU + "cpu3/cpu_capacity", "512\n"},
-                              {CPU + "cpu7/cpu_capacity", "1024\n"}}));
 
   const linux_system one = probe_linux_system(linux_request{.capacity = true, .only = 1}, machine);
   ASSERT_EQ(one.processors.size(), 1u);

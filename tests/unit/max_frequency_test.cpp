@@ -20,23 +20,23 @@ namespace {
 
 constexpr const char* OS_SILENT = "[WARNING]: Can't read max frequency from the operating system\n";
 
-std::vector<cpuid_table> tables_of(const std::string& dump) {
+recorded_machine tables_of(const std::string& dump) {
   std::string error;
-  std::optional<std::vector<cpuid_table>> tables =
+  std::optional<recorded_machine> tables =
       parse_dump(test::read_file(test::test_data(dump)), error);
   EXPECT_TRUE(tables.has_value()) << error;
-  return tables.value_or(std::vector<cpuid_table>{});
+  return tables.value_or(recorded_machine{});
 }
 
 // Leaf 0x16 with a maximum of `max_mhz` (0: the leaf gives none) on every processor.
-void set_leaf_maximum(std::vector<cpuid_table>& tables, uint32_t max_mhz) {
-  for (cpuid_table& t : tables)
-    t.set(0x16, 0, {3200, max_mhz, 100, 0});
+void set_leaf_maximum(recorded_machine& tables, uint32_t max_mhz) {
+  for (recorded_processor& p : tables.processors)
+    p.cpuid.set(0x16, 0, {3200, max_mhz, 100, 0});
 }
 
-void set_clock(std::vector<cpuid_table>& tables, std::size_t i, std::optional<uint32_t> os_khz,
+void set_clock(recorded_machine& tables, std::size_t i, std::optional<uint32_t> os_khz,
                std::optional<uint32_t> measured_mhz) {
-  tables[i].set_frequencies({os_khz, measured_mhz});
+  tables.processors[i].clocks = {os_khz, measured_mhz};
 }
 
 struct probed {
@@ -45,7 +45,7 @@ struct probed {
   std::string err;
 };
 
-probed probe_on(std::vector<cpuid_table> tables, bool measure) {
+probed probe_on(recorded_machine tables, bool measure) {
   auto owned = std::make_unique<table_platform>(std::move(tables));
   probed r;
   r.machine = owned.get();
@@ -139,10 +139,10 @@ TEST(MaxFrequency, SourcesInOrder) {
   };
   for (const source_case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<cpuid_table> tables = tables_of("intel-2c-no-smt.dump");
-    ASSERT_EQ(tables.size(), 2u);
+    recorded_machine tables = tables_of("intel-2c-no-smt.dump");
+    ASSERT_EQ(tables.processors.size(), 2u);
     if (c.leaf_mhz) set_leaf_maximum(tables, *c.leaf_mhz);
-    for (std::size_t i = 0; i < tables.size(); ++i)
+    for (std::size_t i = 0; i < tables.processors.size(); ++i)
       set_clock(tables, i, c.os_khz[i], i == 0 ? c.measured : std::nullopt);
     const probed r = probe_on(std::move(tables), c.measure);
     ASSERT_TRUE(r.cpu.has_value()) << r.err;
@@ -158,8 +158,8 @@ TEST(MaxFrequency, SourcesInOrder) {
 // are read for every processor all the same, and the measurement binds to the
 // first processor.
 TEST(MaxFrequency, ProcessorsNoWalkVisits) {
-  std::vector<cpuid_table> tables = tables_of("amd-epyc-milan-kvm-15vcpu.dump");
-  ASSERT_EQ(tables.size(), 15u);
+  recorded_machine tables = tables_of("amd-epyc-milan-kvm-15vcpu.dump");
+  ASSERT_EQ(tables.processors.size(), 15u);
   set_clock(tables, 14, 3675000, std::nullopt);
   probed r = probe_on(tables, false);
   ASSERT_TRUE(r.cpu.has_value()) << r.err;
@@ -212,8 +212,8 @@ TEST(MaxFrequency, EachCoreTypeOnItsOwn) {
   };
   for (const hybrid_case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<cpuid_table> tables = tables_of("intel-hybrid-2p4e.dump");
-    ASSERT_EQ(tables.size(), 8u);
+    recorded_machine tables = tables_of("intel-hybrid-2p4e.dump");
+    ASSERT_EQ(tables.processors.size(), 8u);
     set_leaf_maximum(tables, 0);
     for (std::size_t i = 0; i < 8; ++i) {
       const bool p_core = i < 4;

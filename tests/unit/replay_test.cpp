@@ -14,6 +14,9 @@
 namespace wafertop {
 namespace {
 
+constexpr std::string_view ROW_OF_LEAF_0 =
+    "  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\n";
+
 TEST(DumpFormat, RawDumpOutputReplaysAsItStands) {
   const std::string text =
       "wafertop v0.99 (Linux x86_64 build)\n"
@@ -28,7 +31,8 @@ TEST(DumpFormat, RawDumpOutputReplaysAsItStands) {
   std::string error;
   auto blocks = parse_dump(text, error);
   ASSERT_TRUE(blocks) << error;
-  ASSERT_EQ(blocks->size(), 2u);
+  ASSERT_EQ(blocks->processors.size(), 2u);
+  EXPECT_EQ(blocks->architecture, machine_architecture::x86_64);
   table_platform p(std::move(*blocks));
   EXPECT_EQ(p.logical_processor_count(), 2);
   EXPECT_EQ(p.cpuid(0, 0).eax, 0xDu);
@@ -73,63 +77,93 @@ TEST(DumpFormat, RowsBeforeAnyBlockBelongToProcessorZero) {
       "  0x00000001 0x00: 0x00000002 0x00000000 0x00000000 0x00000000\n",
       error);
   ASSERT_TRUE(blocks) << error;
-  ASSERT_EQ(blocks->size(), 1u);
-  EXPECT_EQ((*blocks)[0].size(), 2u);
+  ASSERT_EQ(blocks->processors.size(), 1u);
+  EXPECT_EQ(blocks->processors[0].cpuid.size(), 2u);
 }
 
 TEST(DumpFormat, MalformedDumps) {
-  const char* cases[] = {
-      "",
-      "just text\n",
-      "  0x00000000 0x00: 0x00000001 0x00000000 0x00000000\n",              // three registers
-      "  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0xZZ\n",         // not hex
-      "  0x00000000 0x00 0x00000001 0x00000000 0x00000000 0x00000000\n",    // no colon
-      "  0x000000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\n",  // nine digits
-      "CPU 1:\n  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\n",
-      "CPU 0:\n  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\nCPU 0:\n",
-      "  0x00000000 0x00: 0x1 0x0 0x0 0x0\n",                        // short registers
-      "  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x0000",  // cut off
-      "CPU 0 :\n",
-      "CPU x:\n",
+  constexpr std::string_view ROW0 =
+      "  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "line 1: no CPUID rows found"},
+      {"just text\n", "line 1: no CPUID rows found"},
+      {"  0x00000000 0x00: 0x00000001 0x00000000 0x00000000\n",  // three registers
+       "line 1: malformed CPUID row"},
+      {"x\n  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0xZZ\n",  // not hex
+       "line 2: malformed CPUID row"},
+      {"  0x00000000 0x00 0x00000001 0x00000000 0x00000000 0x00000000\n",  // no colon
+       "line 1: malformed CPUID row"},
+      {"  0x000000000 0x00: 0x00000001 0x00000000 0x00000000 0x00000000\n",  // nine digits
+       "line 1: malformed CPUID row"},
+      {"CPU 1:\n" + std::string(ROW0), "line 1: processor 1 out of order (expected 0)"},
+      {"CPU 0:\n" + std::string(ROW0) + "CPU 0:\n",
+       "line 3: processor 0 out of order (expected 1)"},
+      {"  0x00000000 0x00: 0x1 0x0 0x0 0x0\n", "line 1: malformed CPUID row"},  // short registers
+      {"  0x00000000 0x00: 0x00000001 0x00000000 0x00000000 0x0000",            // cut off
+       "line 1: malformed CPUID row"},
+      {"CPU 0 :\n", "line 1: malformed processor line"},
+      {"CPU x:\n", "line 1: malformed processor line"},
   };
-  for (const char* text : cases) {
+  for (const auto& [text, reason] : cases) {
     std::string error;
     EXPECT_FALSE(parse_dump(text, error)) << text;
-    EXPECT_FALSE(error.empty()) << text;
+    EXPECT_EQ(error, reason) << text;
   }
 }
 
-TEST(DumpFormat, PiecesOfAnySizeReadAsTheWhole) {
+TEST(DumpFormat, LineEndsAndTheLastLineWithoutNewline) {
   const std::string text =
       "CPU 0:\r\n"
       "  0x00000000 0x00: 0x0000000D 0x756E6547 0x6C65746E 0x49656E69\r\n"
       "CPU 1:\n"
       "\t0x00000004 0x01:\t0x00000001 0x00000002 0x00000003 0x00000004";
-  for (const std::size_t size : {std::size_t{1}, std::size_t{7}, text.size()}) {
-    dump_parser parser;
-    for (std::size_t at = 0; at < text.size(); at += size)
-      ASSERT_TRUE(parser.feed(std::string_view(text).substr(at, size))) << parser.error();
-    auto blocks = parser.finish();
-    ASSERT_TRUE(blocks) << parser.error();
-    ASSERT_EQ(blocks->size(), 2u) << size;
-    EXPECT_EQ((*blocks)[0].get(0, 0).ebx, 0x756E6547u) << size;
-    EXPECT_EQ((*blocks)[1].get(4, 1), (cpuid_regs{1, 2, 3, 4})) << size;
-  }
+  std::string error;
+  auto blocks = parse_dump(text, error);
+  ASSERT_TRUE(blocks) << error;
+  ASSERT_EQ(blocks->processors.size(), 2u);
+  EXPECT_EQ(blocks->processors[0].cpuid.get(0, 0).ebx, 0x756E6547u);
+  EXPECT_EQ(blocks->processors[1].cpuid.get(4, 1), (cpuid_regs{1, 2, 3, 4}));
 }
 
+// The one line bound of every dump: a line of 1 MiB is read, a longer one is not.
 TEST(DumpFormat, LinesAndProcessorsAreBounded) {
-  dump_parser parser;
-  EXPECT_TRUE(parser.feed(std::string(MAX_DUMP_LINE, 'x')));
-  EXPECT_FALSE(parser.feed("x"));
-  EXPECT_EQ(parser.error(), "line 1 is longer than 1024 bytes");
-  EXPECT_FALSE(parser.feed("\n"));  // stays failed
+  const std::string row(ROW_OF_LEAF_0);
+  std::string error;
+  EXPECT_TRUE(parse_dump(std::string(MAX_DUMP_LINE, 'x') + "\n" + row, error)) << error;
+  EXPECT_FALSE(parse_dump(row + std::string(MAX_DUMP_LINE + 1, 'x') + "\n" + row, error));
+  EXPECT_EQ(error, "line 2: longer than 1048576 bytes");
 
   std::string many;
   for (std::size_t n = 0; n <= MAX_DUMP_PROCESSORS; ++n)
     many += "CPU " + std::to_string(n) + ":\n";
-  std::string error;
   EXPECT_FALSE(parse_dump(many, error));
-  EXPECT_EQ(error, "more than 65536 processors at line 65537");
+  EXPECT_EQ(error, "line 65537: more than 65536 processors");
+}
+
+// The one writer of the format: each processor's rows in ascending (leaf,
+// subleaf), then its clock lines; what it writes reads back as the same machine.
+TEST(DumpFormat, TheMachineWritesAsItsRawDumpDoes) {
+  std::string error;
+  auto m = parse_dump(
+      "CPU 0:\n"
+      "  0x80000000 0x00: 0x80000008 0x00000000 0x00000000 0x00000000\n"
+      "  0x4 0x1: 0x00000001 0x00000000 0x00000000 0x00000000\n"
+      "  measured frequency: 3650 MHz\n"
+      "  os max frequency: 5100000 kHz\n"
+      "CPU 1:\n"
+      "  0x00000004 0x100: 0xabcdef01 0x00000000 0x00000000 0x00000000\n",
+      error);
+  ASSERT_TRUE(m) << error;
+  const std::string body = dump_body(*m);
+  EXPECT_EQ(body,
+            "CPU 0:\n"
+            "  0x00000004 0x01: 0x00000001 0x00000000 0x00000000 0x00000000\n"
+            "  0x80000000 0x00: 0x80000008 0x00000000 0x00000000 0x00000000\n"
+            "  os max frequency: 5100000 kHz\n"
+            "  measured frequency: 3650 MHz\n"
+            "CPU 1:\n"
+            "  0x00000004 0x100: 0xABCDEF01 0x00000000 0x00000000 0x00000000\n");
+  EXPECT_EQ(parse_dump(body, error), m);
 }
 
 TEST(DumpFormat, RowsInAnyOrderAndRepeatedRows) {
@@ -141,7 +175,7 @@ TEST(DumpFormat, RowsInAnyOrderAndRepeatedRows) {
       "  0x00000004 0x01: 0x00000003 0x00000000 0x00000000 0x00000000\n",
       error);
   ASSERT_TRUE(blocks) << error;
-  const cpuid_table& t = (*blocks)[0];
+  const cpuid_table& t = blocks->processors[0].cpuid;
   EXPECT_EQ(t.size(), 3u);
   EXPECT_EQ(t.get(0x80000000, 0).eax, 0x80000008u);
   EXPECT_EQ(t.get(4, 0).eax, 2u);

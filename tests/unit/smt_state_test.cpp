@@ -66,10 +66,10 @@ TEST(SmtActiveFile, HostPlatformReadsTheKernelsFiles) {
 }
 
 TEST(SmtActiveFile, TablePlatformAnswersItsOption) {
-  EXPECT_FALSE(table_platform({}).smt_switched_off());
+  EXPECT_FALSE(table_platform(recorded_machine{}).smt_switched_off());
   table_platform_options options;
   options.smt_off = true;
-  EXPECT_TRUE(table_platform({}, options).smt_switched_off());
+  EXPECT_TRUE(table_platform(recorded_machine{}, options).smt_switched_off());
 }
 
 }  // namespace

@@ -9,15 +9,14 @@
 #include "arch/aarch64/arm_facts.hpp"
 #include "arch/aarch64/arm_probe.hpp"
 #include "cli/output.hpp"
-#include "platform/arm_dump.hpp"
+#include "platform/dump_reader.hpp"
 #include "platform/platform.hpp"
+#include "platform/recording_platform.hpp"
 #include "probe/binding.hpp"
 #include "probe/processor_walk.hpp"
 
 namespace wafertop {
 namespace {
-
-using register_values = std::array<std::optional<uint64_t>, ARM_REGISTER_COUNT>;
 
 unsigned long long wide(uint64_t v) {
   return static_cast<unsigned long long>(v);
@@ -28,29 +27,13 @@ std::string hwcap_words(const arm_hwcaps& h) {
   return format_text("0x%.16llX 0x%.16llX", wide(h.hwcap), wide(h.hwcap2));
 }
 
-void print_system_lines(const arm_record& r) {
-  out_write("system:\n");
-  if (r.hwcaps) out_write("  hwcap: " + hwcap_words(*r.hwcaps) + "\n");
-  if (r.sve_vl_bytes) out_printf("  sve vector length: %u bytes\n", *r.sve_vl_bytes);
-  if (r.sme_vl_bytes) out_printf("  sme vector length: %u bytes\n", *r.sme_vl_bytes);
-  if (r.smbios_version)
-    out_write("  smbios processor version: " + escape_file_content(*r.smbios_version) + "\n");
-}
-
-void print_files(const read_files& files, std::optional<std::size_t> cpu) {
-  for (const auto& [path, bytes] : files)  // the map holds them in byte order of their paths
-    if (processor_directory_of(path) == cpu) out_write(file_line(path, bytes) + "\n");
-}
-
-void print_block(int32_t i, const register_values& regs, const arm_processor& p,
-                 const read_files& files) {
-  out_printf("CPU %d:\n", i);
-  for (const arm_register_row& row : ARM_REGISTERS)
-    if (regs[row.id])
-      out_printf("  %.*s: 0x%.16llX\n", static_cast<int>(row.name.size()), row.name.data(),
-                 wide(*regs[row.id]));
-  if (p.measured_mhz) out_printf("  measured frequency: %u MHz\n", *p.measured_mhz);
-  print_files(files, p.cpu_id);
+// Every register on every processor, read there.
+bool read_every_register(const arm_record& r) {
+  return walk_processors(static_cast<int32_t>(r.processors.size()), [](int32_t) {
+    for (const arm_register_row& row : ARM_REGISTERS)
+      current_platform().read_arm_register(row.id);
+    return walk_on::next;
+  });
 }
 
 }  // namespace
@@ -70,24 +53,20 @@ void print_arm_debug_report(const arm_record& r) {
 }
 
 bool print_arm_raw_dump(const probe_options& options) {
-  read_files files;
-  const std::optional<arm_record> r = probe_arm(options, arm_probe_depth::dump, &files);
-  if (!r) return false;
-  const auto regs = walk_processors(static_cast<int32_t>(r->processors.size()), [](int32_t) {
-    register_values values{};
-    for (const arm_register_row& row : ARM_REGISTERS)
-      values[row.id] = current_platform().read_arm_register(row.id);
-    return processor_step{values, walk_on::next};
-  });
-  if (!regs) return false;
+  std::optional<recorded_machine> machine;
+  std::optional<arm_record> r;
+  {
+    recording_scope recording;
+    r = probe_arm(options, arm_probe_depth::dump);
+    if (!r) return false;
+    if (!read_every_register(*r)) return false;
+    machine = recording.take_record();
+  }
   const std::vector<arm_core_type> types = arm_core_types(*r);
   out_printf("%s\n\n", arm_name_facts(*r, types).full.c_str());
   out_write("  register or file                     value\n");
   out_write("-----------------------------------------------------------------\n");
-  print_system_lines(*r);
-  print_files(files, std::nullopt);
-  for (std::size_t i = 0; i < r->processors.size() && i < regs->size(); ++i)
-    print_block(static_cast<int32_t>(i), (*regs)[i], r->processors[i], files);
+  write_dump_body(*machine, [](std::string_view piece) { out_write(piece); });
   return true;
 }
 

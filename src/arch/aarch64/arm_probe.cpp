@@ -170,9 +170,8 @@ bool measure_clocks(std::vector<arm_processor>& processors) {
 
 }  // namespace
 
-std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth,
-                                    read_files* files) {
-  const linux_system sys = probe_linux_system(facts_for(depth), current_platform(), files);
+std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth) {
+  const linux_system sys = probe_linux_system(facts_for(depth), current_platform());
   arm_record r;
   read_system_facts(r, depth, sys);
   std::set<cache_key> seen;

@@ -19,9 +19,7 @@ enum class arm_probe_depth {
 };
 
 // Nothing after a refused binding (reported as on x86), which only the MRS
-// fallback and a clock measurement need. With `files`, every file read is kept
-// there too (for the raw dump).
-std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth,
-                                    read_files* files = nullptr);
+// fallback and a clock measurement need.
+std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth);
 
 }  // namespace wafertop

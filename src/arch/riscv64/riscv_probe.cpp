@@ -88,11 +88,10 @@ bool measure_clocks(riscv_record& r) {
 
 }  // namespace
 
-std::optional<riscv_record> probe_riscv(const probe_options& options, riscv_probe_depth depth,
-                                        read_files* files) {
+std::optional<riscv_record> probe_riscv(const probe_options& options, riscv_probe_depth depth) {
   platform& machine = current_platform();
   riscv_record r;
-  r.linux_facts = probe_linux_system(facts_for(depth), machine, files);
+  r.linux_facts = probe_linux_system(facts_for(depth), machine);
   r.processors = processors_of(r.linux_facts, machine);
   r.system.hwcap = machine.riscv_hwcap();
   r.system.dt_compatible = r.linux_facts.dt_compatible;

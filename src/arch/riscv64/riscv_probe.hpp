@@ -18,9 +18,7 @@ enum class riscv_probe_depth {
   dump,      // the raw dump: what a problem report needs besides
 };
 
-// Nothing after a refused binding, which only a clock measurement needs. With
-// `files`, every file read is kept there too.
-std::optional<riscv_record> probe_riscv(const probe_options& options, riscv_probe_depth depth,
-                                        read_files* files = nullptr);
+// Nothing after a refused binding, which only a clock measurement needs.
+std::optional<riscv_record> probe_riscv(const probe_options& options, riscv_probe_depth depth);
 
 }  // namespace wafertop

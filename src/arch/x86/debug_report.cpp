@@ -12,6 +12,7 @@
 #include "arch/x86/max_frequency.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "platform/cpuid_dump.hpp"
 #include "probe/processor_walk.hpp"
 
 namespace wafertop {
@@ -21,36 +22,11 @@ namespace {
 // bound, which keeps a hostile value from dumping billions of rows.
 constexpr uint32_t MAX_DUMP_LEAVES = 256;
 
-// Writes " 0x" and `value` in upper-case hex, at least `digits` (at most 8)
-// digits, as "%.*X" does, at `at`; returns the end.
-char* put_hex(char* at, uint32_t value, int digits) {
-  constexpr char HEX[] = "0123456789ABCDEF";
-  int n = 1;
-  while (n < 8 && (value >> (4 * n)) != 0)
-    ++n;
-  if (n < digits) n = digits;
-  *at++ = ' ';
-  *at++ = '0';
-  *at++ = 'x';
-  for (int d = n - 1; d >= 0; --d)
-    *at++ = HEX[(value >> (4 * d)) & 0xF];
-  return at;
-}
-
-// "  0x%.8X 0x%.2X: 0x%.8X 0x%.8X 0x%.8X 0x%.8X\n", made without printf's
-// parsing: the dump writes one for every subleaf of every processor.
+// One row of the dump, as the dump format writes it.
 void print_row(uint32_t leaf, uint32_t subleaf) {
-  const cpuid_regs r = cpuid_query(leaf, subleaf);
-  char row[80];
-  char* end = row;
-  *end++ = ' ';
-  end = put_hex(end, leaf, 8);
-  end = put_hex(end, subleaf, 2);
-  *end++ = ':';
-  for (uint32_t value : {r.eax, r.ebx, r.ecx, r.edx})
-    end = put_hex(end, value, 8);
-  *end++ = '\n';
-  out_write(std::string_view(row, static_cast<std::size_t>(end - row)));
+  std::string row;
+  append_cpuid_row(row, leaf, subleaf, cpuid_query(leaf, subleaf));
+  out_write(row);
 }
 
 // The rows of one leaf: the subleaves the dump holds on this processor.
