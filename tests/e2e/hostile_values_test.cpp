@@ -349,7 +349,8 @@ void PrintTo(const hostile_case& c, std::ostream* os) {
 class HostileValues : public ::testing::TestWithParam<hostile_case> {};
 
 // The report says the expected lines, the object the expected members, and
-// the object agrees with the report line by line.
+// the object agrees with the report line by line; the raw dump of the
+// replayed machine replays to the same report.
 TEST_P(HostileValues, ReportAndJsonSayOnlyWhatCanBeBelieved) {
   const hostile_case& c = GetParam();
   const std::string base = base_path(c.base);
@@ -362,7 +363,16 @@ TEST_P(HostileValues, ReportAndJsonSayOnlyWhatCanBeBelieved) {
   const process_result report = replay(args);
   args.push_back("--json");
   const process_result json = replay(args);
+  // The raw dump keeps the values as read: replayed, it says the same.
+  args.back() = "--raw";
+  const process_result raw = replay(args);
+  std::ofstream(dump, std::ios::binary) << raw.out;
+  args.pop_back();
+  const process_result from_raw = replay(args);
   std::filesystem::remove(dump);
+  EXPECT_EQ(raw.status, 0) << raw.err;
+  EXPECT_EQ(from_raw.out, report.out);
+  EXPECT_EQ(from_raw.err, report.err);
   EXPECT_EQ(report.status, 0) << report.err;
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.err, report.err);
