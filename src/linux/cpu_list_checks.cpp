@@ -15,16 +15,17 @@ std::vector<bool> lists_agree(std::span<const cpu_ranges> lists, std::span<const
   std::vector<uint64_t> sorted(cpus.begin(), cpus.end());
   std::sort(sorted.begin(), sorted.end());
   // A list agrees where every processor it names gives it: as many give it
-  // as it names.
+  // as it names (each distinct list counted once, however many give it).
   std::map<cpu_ranges, std::size_t> givers;
-  for (std::size_t i = 0; i < lists.size() && i < cpus.size(); ++i)
+  const std::size_t n = std::min(lists.size(), cpus.size());
+  for (std::size_t i = 0; i < n; ++i)
     if (lists[i].contains(cpus[i])) ++givers[lists[i]];
+  std::map<cpu_ranges, bool> agreeing;
+  for (const auto& [list, count] : givers)
+    agreeing.emplace(list, list.count_among(sorted) == count);
   std::vector<bool> agreed(lists.size(), false);
-  for (std::size_t i = 0; i < lists.size() && i < cpus.size(); ++i) {
-    const auto it = givers.find(lists[i]);
-    agreed[i] = lists[i].contains(cpus[i]) && it != givers.end() &&
-                lists[i].count_among(sorted) == it->second;
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    agreed[i] = lists[i].contains(cpus[i]) && agreeing[lists[i]];
   return agreed;
 }
 
