@@ -1,6 +1,5 @@
 #include "arch/aarch64/arm_probe.hpp"
 
-#include <limits>
 #include <map>
 #include <set>
 #include <string>
