@@ -72,6 +72,25 @@ bool cpu_ranges::contains(uint64_t cpu) const {
   return it != ranges_.begin() && cpu <= std::prev(it)->second;
 }
 
+bool cpu_ranges::within(const cpu_ranges& other) const {
+  return std::all_of(ranges_.begin(), ranges_.end(), [&other](const cpu_range& r) {
+    // The other's ranges are disjoint and not adjacent: one of them holds all of r.
+    const auto it = std::upper_bound(other.ranges_.begin(), other.ranges_.end(), r.first,
+                                     [](uint64_t c, const cpu_range& o) { return c < o.first; });
+    return it != other.ranges_.begin() && r.second <= std::prev(it)->second;
+  });
+}
+
+std::size_t cpu_ranges::count_among(std::span<const uint64_t> cpus) const {
+  std::size_t n = 0;
+  for (const cpu_range& r : ranges_) {
+    const auto lo = std::lower_bound(cpus.begin(), cpus.end(), r.first);
+    const auto hi = std::upper_bound(lo, cpus.end(), r.second);
+    n += static_cast<std::size_t>(hi - lo);
+  }
+  return n;
+}
+
 uint64_t cpu_ranges::count() const {
   uint64_t n = 0;
   for (const cpu_range& r : ranges_)

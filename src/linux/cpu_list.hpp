@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -30,6 +32,10 @@ class cpu_ranges {
   // The lowest CPU of the set; nothing when it is empty.
   std::optional<uint64_t> first() const;
   bool empty() const { return ranges_.empty(); }
+  // Every CPU of this set is one of `other`'s (the empty set is within any).
+  bool within(const cpu_ranges& other) const;
+  // How many of `cpus` (sorted, each once) are in the set.
+  std::size_t count_among(std::span<const uint64_t> cpus) const;
 
   friend bool operator==(const cpu_ranges&, const cpu_ranges&) = default;
   friend auto operator<=>(const cpu_ranges& a, const cpu_ranges& b) {

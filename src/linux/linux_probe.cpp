@@ -5,6 +5,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "linux/cpu_list_checks.hpp"
 #include "linux/kernel_text.hpp"
 
 namespace wafertop {
@@ -68,8 +69,11 @@ std::optional<linux_cache_type> parse_cache_type(std::string_view text) {
 using cache_key = std::tuple<uint64_t, linux_cache_type, cpu_ranges>;
 
 // Processor K's cache indexes: level, type and shared_cpu_list of each, the
-// size of a cache not seen before only.
-void read_caches(const file_reader& read, linux_processor& p, std::set<cache_key>& seen) {
+// size of a cache not seen before only. A list that could not be the cache's
+// (it leaves out K or names processors that are not online) makes the cache
+// K's own, so that caches of different sizes are never taken for one.
+void read_caches(const file_reader& read, linux_processor& p,
+                 const std::optional<cpu_ranges>& online, std::set<cache_key>& seen) {
   for (std::size_t j = 0; j < MAX_CACHE_INDEXES; ++j) {
     const std::string dir = cpu_directory(p.cpu) + "cache/index" + std::to_string(j) + "/";
     const auto level = read.number(dir + "level", true);
@@ -80,7 +84,8 @@ void read_caches(const file_reader& read, linux_processor& p, std::set<cache_key
     if (const auto type = read.text(dir + "type")) c.type = parse_cache_type(*type);
     c.shared = read.cpu_list(dir + "shared_cpu_list");
     if (!c.type || c.level == 0) continue;
-    if (seen.insert({c.level, *c.type, c.shared.value_or(cpu_ranges::single(p.cpu))}).second)
+    const bool usable = own_list_usable(c.shared, p.cpu, online);
+    if (seen.insert({c.level, *c.type, usable ? *c.shared : cpu_ranges::single(p.cpu)}).second)
       if (const auto size = read.text(dir + "size")) c.size_bytes = parse_cache_size(*size);
   }
 }
@@ -141,7 +146,7 @@ void read_processors(const file_reader& read, const linux_request& rq, platform&
   for (int32_t i = first; i < end; ++i) {
     const std::size_t cpu = machine.system_cpu_id(i).value_or(static_cast<std::size_t>(i));
     linux_processor& p = sys.processors.emplace_back(read_processor(read, rq, cpu));
-    if (rq.caches) read_caches(read, p, seen);
+    if (rq.caches) read_caches(read, p, sys.online, seen);
   }
 }
 
@@ -158,7 +163,7 @@ std::optional<linux_soc_device> read_soc(const file_reader& read, std::size_t n)
 void read_system(const file_reader& read, const linux_request& rq, platform& machine,
                  linux_system& sys) {
   const std::string cpus(CPU_ROOT);
-  if (rq.online) sys.online = read.cpu_list(cpus + "online");
+  if (rq.online || rq.caches) sys.online = read.cpu_list(cpus + "online");
   if (rq.present) sys.present = read.cpu_list(cpus + "present");
   if (rq.smt) {
     sys.smt_active = read.text(cpus + "smt/active");

@@ -28,7 +28,8 @@ struct linux_cache_index {
   std::optional<cpu_ranges> shared;      // shared_cpu_list: nothing where absent or no CPU list
   // size in bytes ("64K", "2M"), read at the first index of each cache only:
   // the first index, in processor order, of its level (1 or more), its type
-  // and its shared list (without a usable one, the processor itself).
+  // and its shared list (without a usable one, the processor itself: a list
+  // is usable where it holds the processor and names only online ones).
   std::optional<uint64_t> size_bytes;
 };
 
@@ -82,7 +83,7 @@ struct linux_system {
 // What an architecture asks of the probe: each fact is read only where asked.
 struct linux_request {
   // The system.
-  bool online = false;
+  bool online = false;  // also read with the caches, whose lists it checks
   bool present = false;
   bool smt = false;  // smt/active and smt/control
   bool dt_model = false;

@@ -214,14 +214,17 @@ std::optional<std::string> get_str_cache_sizes(const cache_facts& level) {
   if (entries.size() == 1) return cache_text(entries.front().size_bytes, entries.front().count);
   std::string text;
   uint64_t total = 0;
+  bool counted = true;  // a size of no known count leaves the total unknown
   for (const cache_entry& e : entries) {
     std::optional<std::string> one = get_str_cache_one(e.size_bytes);
     if (!one) return std::nullopt;
     if (!text.empty()) text += " + ";
     text += *one;
+    counted = counted && e.count != 0;
     const uint64_t part = saturating_mul(e.size_bytes, e.count);
     total = saturating_add(total, part);
   }
+  if (!counted) return text;
   const std::optional<std::string> all = total_text(total);
   if (!all) return std::nullopt;
   return text + " (" + *all + " Total)";

@@ -5,6 +5,8 @@
 #include <set>
 #include <tuple>
 
+#include "arch/aarch64/arm_os_frequency.hpp"
+
 namespace wafertop {
 namespace {
 
@@ -72,7 +74,7 @@ std::vector<arm_core_type> arm_core_types(const arm_record& r) {
     if (cores_seen.insert(core_of(p)).second) ++of_p.cores;
     keep_highest(of_p.capacity, p.capacity);
     keep_highest(of_p.os_max_mhz, p.os_max_mhz());
-    keep_highest(of_p.measured_mhz, p.measured_mhz);
+    keep_highest(of_p.measured_mhz, arm_measured_mhz(p.measured_mhz));
   }
   std::stable_sort(types.begin(), types.end(), larger);
   return types;

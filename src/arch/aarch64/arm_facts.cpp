@@ -127,10 +127,23 @@ std::vector<found_cache> found_caches(const arm_record& r,
   return found;
 }
 
-cache_facts caches_of(const std::vector<found_cache>& found, std::size_t level) {
+// Whether the caches of the level can be counted: each one's list is believed.
+bool level_countable(const arm_record& r, std::size_t level) {
+  return std::all_of(r.caches.begin(), r.caches.end(), [level](const arm_cache& c) {
+    return c.countable || !cache_in_level(c, level);
+  });
+}
+
+// The sizes of the level; without a count where its lists are not believed
+// (the sizes stay apart, and no total is made of them).
+cache_facts caches_of(const arm_record& r, const std::vector<found_cache>& found,
+                      std::size_t level) {
   cache_facts f;
   f.entries = group_cache_sizes(found, level, size_order::first_found);
   f.present = !f.entries.empty();
+  if (!level_countable(r, level))
+    for (cache_entry& e : f.entries)
+      e.count = 0;
   return f;
 }
 
@@ -233,7 +246,7 @@ machine_facts arm_report_facts(const arm_record& r) {
   facts.simd = simd_of(r);
   const std::vector<found_cache> found = found_caches(r, types);
   for (std::size_t i = 0; i < CACHE_LEVELS; ++i)
-    facts.caches[i] = caches_of(found, i);
+    facts.caches[i] = caches_of(r, found, i);
   for (std::size_t t = 0; t < types.size(); ++t)
     facts.core_kinds.push_back(kind_of(r, types, t, uarchs[t]));
   facts.uarch = kind_names(facts.core_kinds);

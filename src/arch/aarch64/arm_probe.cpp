@@ -1,24 +1,23 @@
 #include "arch/aarch64/arm_probe.hpp"
 
-#include <limits>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "arch/aarch64/arm_list_checks.hpp"
 #include "arch/aarch64/arm_os_frequency.hpp"
 #include "arch/aarch64/cpuinfo.hpp"
 #include "arch/aarch64/hardware_line.hpp"
+#include "linux/cpu_list_checks.hpp"
 #include "linux/linux_probe.hpp"
+#include "machine/value_ranges.hpp"
 #include "platform/platform.hpp"
 #include "probe/binding.hpp"
 #include "probe/processor_walk.hpp"
 
 namespace wafertop {
 namespace {
-
-constexpr uint64_t MAX_CAPACITY = std::numeric_limits<uint32_t>::max();
-constexpr uint64_t MAX_CACHE_BYTES = uint64_t{1} << 40;
 
 // What each depth asks of the Linux system probe: the debug report names the
 // cores and their clocks; the report adds the topology and the caches; the raw
@@ -74,27 +73,40 @@ arm_cache_kind kind_of(linux_cache_type type) {
   }
 }
 
-// A size of 1 byte to 1 TiB.
-std::optional<uint64_t> usable_size(std::optional<uint64_t> bytes) {
-  if (!bytes || *bytes == 0 || *bytes > MAX_CACHE_BYTES) return std::nullopt;
-  return bytes;
+// A value in its range, else none (said once per file with -v).
+std::optional<uint64_t> in_range(const std::optional<uint64_t>& v, const std::string& path,
+                                 value_range range) {
+  if (!v || range.holds(*v)) return v;
+  warn_ignored_value(path, *v, range);
+  return std::nullopt;
+}
+
+std::string cache_size_path(const linux_processor& p, const linux_cache_index& c) {
+  return cpu_directory(p.cpu) + "cache/index" + std::to_string(c.index) + "/size";
 }
 
 // A cache is known by its level, kind and the processors it serves.
 using cache_key = std::tuple<uint32_t, arm_cache_kind, cpu_ranges>;
 
 // The caches of processor i not already found; the size is the one the probe
-// read at the cache's first index.
-void add_caches(std::size_t i, const linux_processor& p, std::set<cache_key>& seen,
+// read at the cache's first index. `countable` says of each index whether its
+// list counts.
+void add_caches(std::size_t i, const linux_processor& p, const linux_system& sys,
+                const std::vector<bool>& countable, std::set<cache_key>& seen,
                 std::vector<arm_cache>& caches) {
-  for (const linux_cache_index& c : p.caches) {
+  for (std::size_t j = 0; j < p.caches.size(); ++j) {
+    const linux_cache_index& c = p.caches[j];
     if (!c.type || c.level == 0) continue;
     const auto level = static_cast<uint32_t>(c.level);
     const arm_cache_kind k = kind_of(*c.type);
-    // A cache without its list serves its processor alone.
-    cpu_ranges shared = c.shared.value_or(cpu_ranges::single(p.cpu));
+    // A cache without a usable list serves its processor alone (as the probe
+    // read its size).
+    cpu_ranges shared =
+        own_list_usable(c.shared, p.cpu, sys.online) ? *c.shared : cpu_ranges::single(p.cpu);
     if (!seen.insert({level, k, shared}).second) continue;
-    caches.push_back(arm_cache{level, k, usable_size(c.size_bytes), std::move(shared), i});
+    const auto size = in_range(c.size_bytes, cache_size_path(p, c), CACHE_BYTES);
+    caches.push_back(
+        arm_cache{level, k, size, std::move(shared), i, j < countable.size() && countable[j]});
   }
 }
 
@@ -103,9 +115,9 @@ arm_processor processor_of(const linux_processor& lp) {
   p.cpu_id = lp.cpu;
   p.midr = lp.midr;
   if (p.midr) p.midr_from = MIDR_SYSFS;
-  if (lp.capacity && *lp.capacity <= MAX_CAPACITY) p.capacity = lp.capacity;
+  p.capacity = in_range(lp.capacity, cpu_directory(lp.cpu) + "cpu_capacity", CPU_CAPACITY);
   p.max_khz = arm_cpufreq_max_khz(lp);
-  p.cppc_max_mhz = arm_cppc_max_mhz(lp.cppc);
+  p.cppc_max_mhz = arm_cppc_max_mhz(lp);
   p.package = lp.package;
   p.siblings = lp.siblings;
   return p;
@@ -175,9 +187,10 @@ std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_dept
   arm_record r;
   read_system_facts(r, depth, sys);
   std::set<cache_key> seen;
+  const std::vector<std::vector<bool>> countable = countable_cache_lists(sys);
   for (std::size_t i = 0; i < sys.processors.size(); ++i) {
     r.processors.push_back(processor_of(sys.processors[i]));
-    add_caches(i, sys.processors[i], seen, r.caches);
+    add_caches(i, sys.processors[i], sys, countable[i], seen, r.caches);
   }
   bool all_known = true;
   for (const arm_processor& p : r.processors)
@@ -185,6 +198,7 @@ std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_dept
   if (!all_known) fill_from_cpuinfo(r.processors, sys);
   if (!fill_from_registers(r.processors)) return std::nullopt;
   if (options.measure_frequency && !measure_clocks(r.processors)) return std::nullopt;
+  keep_believable_siblings(r.processors, sys.online);
   return r;
 }
 

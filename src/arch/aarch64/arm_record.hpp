@@ -31,19 +31,20 @@ struct arm_processor {
   std::optional<uint64_t> midr;
   midr_source midr_from = MIDR_NONE;
   std::optional<uint64_t> capacity;  // cpu_capacity, 0 to 1024
-  std::optional<uint32_t> max_khz;   // cpufreq/cpuinfo_max_freq
+  std::optional<uint32_t> max_khz;   // cpufreq/cpuinfo_max_freq, 1,000 to 20,000,000
   // ACPI CPPC: highest_perf x nominal_freq / nominal_perf, in MHz, where all
-  // three files (acpi_cppc/) are there and not 0.
+  // three files (acpi_cppc/) are there, not 0, and give 1 to 20,000 MHz.
   std::optional<uint32_t> cppc_max_mhz;
-  std::optional<uint32_t> measured_mhz;  // --measure-freq
+  std::optional<uint32_t> measured_mhz;  // --measure-freq, as measured (checked where used)
   // The maximum the system gives: the CPPC one, else cpufreq's.
   std::optional<uint32_t> os_max_mhz() const {
     if (cppc_max_mhz) return cppc_max_mhz;
     if (max_khz) return *max_khz / 1000;
     return std::nullopt;
   }
-  std::optional<cpu_ranges> package;   // topology/package_cpus_list
-  std::optional<cpu_ranges> siblings;  // topology/thread_siblings_list
+  std::optional<cpu_ranges> package;  // topology/package_cpus_list
+  // topology/thread_siblings_list, where it is believed (arm_list_checks.hpp).
+  std::optional<cpu_ranges> siblings;
 };
 
 enum arm_cache_kind : uint8_t { ARM_CACHE_DATA, ARM_CACHE_INSTRUCTION, ARM_CACHE_UNIFIED };
@@ -53,9 +54,12 @@ enum arm_cache_kind : uint8_t { ARM_CACHE_DATA, ARM_CACHE_INSTRUCTION, ARM_CACHE
 struct arm_cache {
   uint32_t level = 0;
   arm_cache_kind kind = ARM_CACHE_UNIFIED;
-  std::optional<uint64_t> size_bytes;
-  cpu_ranges shared;                // system CPU numbers it serves
-  std::size_t first_processor = 0;  // index of the first processor found to have it
+  std::optional<uint64_t> size_bytes;  // 1 KiB to 1 TiB
+  cpu_ranges shared;                   // system CPU numbers it serves
+  std::size_t first_processor = 0;     // index of the first processor found to have it
+  // The caches of its level can be counted by its list: the system gave one
+  // that holds the processor, names online ones only, and its processors agree.
+  bool countable = true;
 };
 
 struct arm_record {
