@@ -13,6 +13,7 @@
 
 #include "platform/arm_registers.hpp"
 #include "platform/platform.hpp"
+#include "platform/riscv_hwprobe.hpp"
 
 // A recorded machine: what a dump holds and what the raw dump writes. Per
 // logical processor the register rows of its architecture, its clocks and the
@@ -130,8 +131,10 @@ using arm_register_values = std::array<std::optional<uint64_t>, ARM_REGISTER_COU
 struct recorded_processor {
   // K of its /sys/devices/system/cpu/cpuK/ files; its number where it has none.
   std::size_t system_cpu = 0;
-  cpuid_table cpuid;                    // x86-64
-  arm_register_values arm_registers{};  // AArch64: a register absent was not readable
+  cpuid_table cpuid;                     // x86-64
+  arm_register_values arm_registers{};   // AArch64: a register absent was not readable
+  riscv_hwprobe_values riscv_hwprobe{};  // riscv64: a key absent was not answered
+  std::optional<uint64_t> riscv_vlenb;   // riscv64: vlenb where it was read
   processor_frequencies clocks;
   recorded_files files;  // those under its own /sys/devices/system/cpu/cpuK/
   friend bool operator==(const recorded_processor&, const recorded_processor&) = default;

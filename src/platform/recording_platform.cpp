@@ -165,6 +165,29 @@ std::optional<std::string> recording_platform::smbios_processor_version() {
   return version;
 }
 
+std::optional<riscv_hwprobe_values> recording_platform::riscv_hwprobe(int32_t i) {
+  const std::optional<riscv_hwprobe_values> values = inner_->riscv_hwprobe(i);
+  const locked lock(record_lock_);
+  if (recorded_processor* p = processor(i); p != nullptr && values) p->riscv_hwprobe = *values;
+  return values;
+}
+
+std::optional<uint64_t> recording_platform::riscv_hwcap() {
+  const std::optional<uint64_t> hwcap = inner_->riscv_hwcap();
+  const locked lock(record_lock_);
+  if (hwcap && !machine_.hwcaps) machine_.hwcaps = arm_hwcaps{*hwcap, 0};
+  return hwcap;
+}
+
+std::optional<uint64_t> recording_platform::riscv_vlenb() {
+  const std::optional<uint64_t> vlenb = inner_->riscv_vlenb();
+  const locked lock(record_lock_);
+  if (vlenb)
+    for (recorded_processor& p : machine_.processors)
+      keep_first(p.riscv_vlenb, vlenb);
+  return vlenb;
+}
+
 recorded_machine recording_platform::take_record() {
   const locked lock(record_lock_);
   recorded_machine m = std::move(machine_);

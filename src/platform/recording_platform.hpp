@@ -48,6 +48,11 @@ class recording_platform final : public platform {
   std::optional<uint32_t> sve_vector_length() override;
   std::optional<uint32_t> sme_vector_length() override;
   std::optional<std::string> smbios_processor_version() override;
+  // Kept for processor i; AT_HWCAP as the system's first hwcap word; vlenb in
+  // every processor's block (the kernel keeps one for the system).
+  std::optional<riscv_hwprobe_values> riscv_hwprobe(int32_t i) override;
+  std::optional<uint64_t> riscv_hwcap() override;
+  std::optional<uint64_t> riscv_vlenb() override;
 
   // What was read, as a machine: each processor's registers, clocks and the
   // files of its own directory; the system's files and facts. The record is

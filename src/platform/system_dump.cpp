@@ -39,6 +39,21 @@ constexpr register_rows AARCH64_ROWS = {
     },
 };
 
+// riscv64: what riscv_hwprobe answered for the processor, "  hwprobe <key>:",
+// in ascending key order.
+constexpr std::array<std::string_view, HWPROBE_KEY_COUNT> HWPROBE_ROW_LABELS = {
+    "hwprobe 0",  "hwprobe 1",  "hwprobe 2",  "hwprobe 3",  "hwprobe 4",  "hwprobe 5",
+    "hwprobe 6",  "hwprobe 7",  "hwprobe 8",  "hwprobe 9",  "hwprobe 10", "hwprobe 11",
+    "hwprobe 12", "hwprobe 13", "hwprobe 14", "hwprobe 15", "hwprobe 16"};
+
+constexpr register_rows RISCV64_ROWS = {
+    HWPROBE_ROW_LABELS,
+    [](recorded_processor& p) { return std::span<std::optional<uint64_t>>(p.riscv_hwprobe); },
+    [](const recorded_processor& p) {
+      return std::span<const std::optional<uint64_t>>(p.riscv_hwprobe);
+    },
+};
+
 // The architectures whose dumps have this form. The first is that of a dump
 // without an architecture line, as every AArch64 dump written so far is.
 struct linux_architecture {
@@ -52,6 +67,7 @@ struct linux_architecture {
 constexpr linux_architecture LINUX_ARCHITECTURES[] = {
     // name      architecture                     hwcap words  rows
     {"aarch64", machine_architecture::aarch64,   2,           &AARCH64_ROWS},
+    {"riscv64", machine_architecture::riscv64,   1,           &RISCV64_ROWS},
 };
 // clang-format on
 
@@ -80,6 +96,7 @@ enum class line_kind : uint8_t {
   sve_vl,
   sme_vl,
   measured,
+  vlenb,
   architecture,
   x86_row,
   register_row,
@@ -102,6 +119,7 @@ constexpr line_prefix LINE_PREFIXES[] = {
     {"sve vector length:",        line_kind::sve_vl,       "sve vector length line",        "an"},
     {"sme vector length:",        line_kind::sme_vl,       "sme vector length line",        "an"},
     {"measured frequency:",       line_kind::measured,     "measured frequency line",       "a"},
+    {"vlenb:",                    line_kind::vlenb,        "vlenb line",                    "a"},
     {"architecture:",             line_kind::architecture, "architecture line",             "an"},
     {"0x",                        line_kind::x86_row,      "x86 CPUID row",                 "an"},
     {"0X",                        line_kind::x86_row,      "x86 CPUID row",                 "an"},
@@ -161,6 +179,7 @@ class system_dump_reader {
   cause take_file(std::string_view line);
   cause take_register(std::string_view line, std::size_t r);
   cause take_measured(std::string_view line);
+  cause take_vlenb(std::string_view line);
   cause open_block(std::string_view line);
   cause claim(std::size_t k);
   cause close_block();
@@ -225,6 +244,7 @@ cause system_dump_reader::take_system_line(const classified& c, std::string_view
       return "x86 CPUID row in a dump with a system: line";
     case line_kind::register_row:
     case line_kind::measured:
+    case line_kind::vlenb:
       return what_of(c) + " outside a processor block";
     case line_kind::other:
       return std::nullopt;
@@ -242,6 +262,8 @@ cause system_dump_reader::take_block_line(const classified& c, std::string_view 
       return take_register(line, c.reg);
     case line_kind::measured:
       return take_measured(line);
+    case line_kind::vlenb:
+      return take_vlenb(line);
     case line_kind::x86_row:
       return "x86 CPUID row in a dump with a system: line";
     case line_kind::architecture:
@@ -310,6 +332,19 @@ cause system_dump_reader::take_measured(std::string_view line) {
   if (!count_with_unit(line.substr(line.find(':') + 1), "MHz", mhz))
     return "malformed frequency line";
   machine_.processors.back().clocks.measured_mhz = mhz;  // as in the x86 dump, the last one wins
+  return std::nullopt;
+}
+
+// "  vlenb: N bytes" (riscv64 only).
+cause system_dump_reader::take_vlenb(std::string_view line) {
+  if (arch_->architecture != machine_architecture::riscv64)
+    return "vlenb line in a dump of " + std::string(arch_->name);
+  std::optional<uint64_t>& vlenb = machine_.processors.back().riscv_vlenb;
+  if (vlenb) return "second vlenb line";
+  uint32_t bytes = 0;
+  if (!count_with_unit(line.substr(line.find(':') + 1), "bytes", bytes))
+    return "malformed vlenb line";
+  vlenb = bytes;
   return std::nullopt;
 }
 
@@ -450,6 +485,8 @@ void append_system_block(std::string& out, const recorded_machine& m, std::size_
     if (values[r])
       out += "  " + std::string(rows.labels[r]) +
              format_text(": 0x%.16llX\n", static_cast<unsigned long long>(*values[r]));
+  if (p.riscv_vlenb)
+    out += format_text("  vlenb: %llu bytes\n", static_cast<unsigned long long>(*p.riscv_vlenb));
   if (p.clocks.measured_mhz)
     out += format_text("  measured frequency: %u MHz\n", *p.clocks.measured_mhz);
   append_files(out, p.files);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/table_platform.hpp"
 
 #include "linux/cpu_list.hpp"
@@ -85,6 +87,30 @@ std::vector<std::string> table_platform::files_read() const {
 std::optional<std::size_t> table_platform::system_cpu_id(int32_t i) {
   const recorded_processor* p = processor(i);
   return p != nullptr ? std::optional<std::size_t>(p->system_cpu) : std::nullopt;
+}
+
+std::optional<riscv_hwprobe_values> table_platform::riscv_hwprobe(int32_t i) {
+  if (machine_.architecture != machine_architecture::riscv64 || i < 0 ||
+      static_cast<std::size_t>(i) >= machine_.processors.size())
+    return std::nullopt;
+  const riscv_hwprobe_values& values =
+      machine_.processors[static_cast<std::size_t>(i)].riscv_hwprobe;
+  if (std::none_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); }))
+    return std::nullopt;
+  return values;
+}
+
+std::optional<uint64_t> table_platform::riscv_hwcap() {
+  if (machine_.architecture != machine_architecture::riscv64 || !machine_.hwcaps)
+    return std::nullopt;
+  return machine_.hwcaps->hwcap;
+}
+
+std::optional<uint64_t> table_platform::riscv_vlenb() {
+  if (machine_.architecture != machine_architecture::riscv64) return std::nullopt;
+  for (const recorded_processor& p : machine_.processors)
+    if (p.riscv_vlenb) return p.riscv_vlenb;
+  return std::nullopt;
 }
 
 std::optional<uint64_t> table_platform::read_arm_register(arm_register r) {

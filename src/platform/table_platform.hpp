@@ -68,6 +68,11 @@ class table_platform final : public platform {
   // The current block's row, whatever the hwcap line says.
   std::optional<uint64_t> read_arm_register(arm_register r) override;
   std::optional<arm_hwcaps> hwcaps() override { return machine_.hwcaps; }
+  // riscv64: block i's hwprobe rows (none where it has none: the call failed);
+  // the hwcap line's word; the first block's vlenb.
+  std::optional<riscv_hwprobe_values> riscv_hwprobe(int32_t i) override;
+  std::optional<uint64_t> riscv_hwcap() override;
+  std::optional<uint64_t> riscv_vlenb() override;
   std::optional<uint32_t> sve_vector_length() override { return machine_.sve_vl_bytes; }
   std::optional<uint32_t> sme_vector_length() override { return machine_.sme_vl_bytes; }
   std::optional<std::string> smbios_processor_version() override {

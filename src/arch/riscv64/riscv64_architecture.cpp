@@ -26,10 +26,7 @@ class riscv64_machine final : public architecture {
   }
 
   int print_raw_dump(const probe_options& options, void (*header)()) const override {
-    const std::optional<riscv_record> r = probe_riscv(options, riscv_probe_depth::dump);
-    if (!r) return 1;
-    header();
-    return 0;
+    return print_riscv_raw_dump(options, header) ? 0 : 1;
   }
 };
 

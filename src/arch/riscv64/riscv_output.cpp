@@ -2,7 +2,10 @@
 
 #include "arch/riscv64/riscv_facts.hpp"
 #include "arch/riscv64/riscv_machine.hpp"
+#include "arch/riscv64/riscv_probe.hpp"
 #include "cli/output.hpp"
+#include "platform/dump_reader.hpp"
+#include "platform/recording_platform.hpp"
 
 namespace wafertop {
 namespace {
@@ -12,6 +15,25 @@ std::string id_text(const std::optional<uint64_t>& id) {
 }
 
 }  // namespace
+
+bool print_riscv_raw_dump(const probe_options& options, void (*header)()) {
+  std::optional<recorded_machine> machine;
+  std::optional<riscv_record> r;
+  {
+    recording_scope recording;
+    r = probe_riscv(options, riscv_probe_depth::dump);
+    if (!r) return false;
+    machine = recording.take_record();
+  }
+  header();
+  const riscv_machine m = riscv_machine_of(r->processors, r->system);
+  const riscv_core_name largest = m.kinds.empty() ? riscv_core_name{} : m.kinds.front().name;
+  out_printf("%s\n\n", std::string(riscv_machine_name(m.chip, largest)).c_str());
+  out_write("  register or file                     value\n");
+  out_write("-----------------------------------------------------------------\n");
+  write_dump_body(*machine, [](std::string_view piece) { out_write(piece); });
+  return true;
+}
 
 void print_riscv_debug_report(const riscv_record& r) {
   const riscv_machine m = riscv_machine_of(r.processors, r.system);
