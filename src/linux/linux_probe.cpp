@@ -191,6 +191,15 @@ std::string cpu_directory(std::size_t cpu) {
   return std::string(CPU_ROOT) + "cpu" + std::to_string(cpu) + "/";
 }
 
+linux_request linux_request_of(std::span<const linux_fact_row> rows, probe_depth depth) {
+  linux_request request;
+  for (const linux_fact_row& row : rows)
+    request.*row.fact = depth == probe_depth::debug    ? row.debug
+                        : depth == probe_depth::report ? row.report
+                                                       : row.dump;
+  return request;
+}
+
 linux_system probe_linux_system(const linux_request& request, platform& machine) {
   const file_reader read(machine);
   linux_system sys;

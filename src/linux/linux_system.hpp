@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,5 +111,18 @@ struct linux_request {
   bool any_processor_fact() const;
 };
 
+// How much of a machine an output needs: the debug report names the cores and
+// their clocks; the report and JSON add the topology and the caches; the raw
+// dump adds what a problem report needs besides.
+enum class probe_depth : uint8_t { debug, report, dump };
+
+// One fact an architecture asks of the probe, and at which depths.
+struct linux_fact_row {
+  bool linux_request::*fact;
+  bool debug, report, dump;
+};
+
+// The request of an architecture's table of facts at one depth.
+linux_request linux_request_of(std::span<const linux_fact_row> rows, probe_depth depth);
 
 }  // namespace wafertop

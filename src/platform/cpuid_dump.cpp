@@ -153,19 +153,7 @@ char* put_hex(char* at, uint32_t value, int digits) {
 
 std::optional<recorded_machine> read_cpuid_dump(std::string_view text, std::string& error) {
   cpuid_dump_reader reader;
-  std::size_t last_line = 1;  // an empty dump's one line is empty
-  if (!read_dump_lines(
-          text,
-          [&reader, &last_line](std::size_t line_no, std::string_view line) {
-            last_line = line_no;
-            return reader.take(line);
-          },
-          error))
-    return std::nullopt;
-  std::string cause;
-  std::optional<recorded_machine> m = reader.finish(cause);
-  if (!m) error = line_error(last_line, cause);  // where the dump ends
-  return m;
+  return read_dump_with(reader, text, error);
 }
 
 void append_cpuid_row(std::string& out, uint32_t leaf, uint32_t subleaf, const cpuid_regs& r) {

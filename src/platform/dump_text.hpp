@@ -46,6 +46,27 @@ bool read_dump_lines(std::string_view text, Take&& take, std::string& error) {
   return true;
 }
 
+// A whole dump through a reader of its kind: each line to reader.take(line),
+// then reader.finish(cause) for what the lines make; a cause of the whole
+// stands at the last line, where the dump ends.
+template <typename Reader>
+auto read_dump_with(Reader& reader, std::string_view text, std::string& error)
+    -> decltype(reader.finish(error)) {
+  std::size_t last_line = 1;  // an empty dump's one line is empty
+  if (!read_dump_lines(
+          text,
+          [&reader, &last_line](std::size_t line_no, std::string_view line) {
+            last_line = line_no;
+            return reader.take(line);
+          },
+          error))
+    return {};
+  std::string cause;
+  auto made = reader.finish(cause);
+  if (!made) error = line_error(last_line, cause);
+  return made;
+}
+
 // Whether a line, blanks around it removed, is `word`.
 bool is_line(std::string_view line, std::string_view word);
 

@@ -494,19 +494,7 @@ void append_system_block(std::string& out, const recorded_machine& m, std::size_
 
 std::optional<recorded_machine> read_system_dump(std::string_view text, std::string& error) {
   system_dump_reader reader;
-  std::size_t last_line = 1;  // an empty dump's one line is empty
-  if (!read_dump_lines(
-          text,
-          [&reader, &last_line](std::size_t line_no, std::string_view line) {
-            last_line = line_no;
-            return reader.take(line);
-          },
-          error))
-    return std::nullopt;
-  std::string cause;
-  std::optional<recorded_machine> m = reader.finish(cause);
-  if (!m) error = line_error(last_line, cause);  // where the dump ends
-  return m;
+  return read_dump_with(reader, text, error);
 }
 
 }  // namespace wafertop

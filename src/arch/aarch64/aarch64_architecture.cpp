@@ -15,7 +15,7 @@ class aarch64_machine final : public architecture {
   // The report and the JSON count the processors, and say when those counts
   // hold part of the machine only.
   std::unique_ptr<probed_machine> probe(const probe_options& options) const override {
-    std::optional<arm_record> arm = probe_arm(options, arm_probe_depth::full);
+    std::optional<arm_record> arm = probe_arm(options, probe_depth::report);
     if (!arm) return nullptr;
     report_partial_processor_set(static_cast<int32_t>(arm->processors.size()),
                                  online_processor_total());
@@ -24,7 +24,7 @@ class aarch64_machine final : public architecture {
 
   // The debug report reads no topology or cache file.
   int print_debug_report(const probe_options& options, void (*header)()) const override {
-    const std::optional<arm_record> arm = probe_arm(options, arm_probe_depth::identity);
+    const std::optional<arm_record> arm = probe_arm(options, probe_depth::debug);
     if (!arm) return 1;
     header();
     print_arm_debug_report(*arm);

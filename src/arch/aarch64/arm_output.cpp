@@ -57,7 +57,7 @@ bool print_arm_raw_dump(const probe_options& options) {
   std::optional<arm_record> r;
   {
     recording_scope recording;
-    r = probe_arm(options, arm_probe_depth::dump);
+    r = probe_arm(options, probe_depth::dump);
     if (!r) return false;
     if (!read_every_register(*r)) return false;
     machine = recording.take_record();

@@ -19,16 +19,8 @@
 namespace wafertop {
 namespace {
 
-// What each depth asks of the Linux system probe: the debug report names the
-// cores and their clocks; the report adds the topology and the caches; the raw
-// dump adds what a problem report needs besides.
-struct fact_row {
-  bool linux_request::*fact;
-  bool identity, full, dump;
-};
-
 // clang-format off
-constexpr fact_row FACTS[] = {
+constexpr linux_fact_row FACTS[] = {
     // fact                           debug  report  raw dump
     {&linux_request::midr,            true,  true,   true},
     {&linux_request::capacity,        true,  true,   true},
@@ -50,17 +42,6 @@ constexpr fact_row FACTS[] = {
     {&linux_request::dt_model,        false, false,  true},
 };
 // clang-format on
-
-linux_request facts_for(arm_probe_depth depth) {
-  linux_request request;
-  for (const fact_row& row : FACTS) {
-    const bool asked = depth == arm_probe_depth::identity ? row.identity
-                       : depth == arm_probe_depth::full   ? row.full
-                                                          : row.dump;
-    request.*row.fact = asked;
-  }
-  return request;
-}
 
 arm_cache_kind kind_of(linux_cache_type type) {
   switch (type) {
@@ -147,11 +128,11 @@ bool fill_from_registers(std::vector<arm_processor>& processors) {
   return true;
 }
 
-void read_system_facts(arm_record& r, arm_probe_depth depth, const linux_system& sys) {
+void read_system_facts(arm_record& r, probe_depth depth, const linux_system& sys) {
   platform& p = current_platform();
   r.hwcaps = p.hwcaps();
   // The ID registers stand in for the hwcaps (a dump of registers only).
-  if (!r.hwcaps && depth != arm_probe_depth::identity)
+  if (!r.hwcaps && depth != probe_depth::debug)
     for (const arm_register_row& row : ARM_REGISTERS)
       r.registers[row.id] = p.read_arm_register(row.id);
   r.sve_vl_bytes = p.sve_vector_length();
@@ -182,8 +163,8 @@ bool measure_clocks(std::vector<arm_processor>& processors) {
 
 }  // namespace
 
-std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth) {
-  const linux_system sys = probe_linux_system(facts_for(depth), current_platform());
+std::optional<arm_record> probe_arm(const probe_options& options, probe_depth depth) {
+  const linux_system sys = probe_linux_system(linux_request_of(FACTS, depth), current_platform());
   arm_record r;
   read_system_facts(r, depth, sys);
   std::set<cache_key> seen;

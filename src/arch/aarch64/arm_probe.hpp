@@ -12,14 +12,8 @@
 // only where neither gives it.
 namespace wafertop {
 
-enum class arm_probe_depth {
-  identity,  // the debug report: MIDR, capacity and maximum clock, no topology or cache file
-  full,      // the report and JSON
-  dump,      // the raw dump: the report's files, and those kept for a problem report
-};
-
 // Nothing after a refused binding (reported as on x86), which only the MRS
 // fallback and a clock measurement need.
-std::optional<arm_record> probe_arm(const probe_options& options, arm_probe_depth depth);
+std::optional<arm_record> probe_arm(const probe_options& options, probe_depth depth);
 
 }  // namespace wafertop

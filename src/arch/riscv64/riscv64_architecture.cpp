@@ -12,13 +12,13 @@ class riscv64_machine final : public architecture {
  public:
   // The facts name the cores through the tables, which report a core they lack.
   std::unique_ptr<probed_machine> probe(const probe_options& options) const override {
-    std::optional<riscv_record> r = probe_riscv(options, riscv_probe_depth::full);
+    std::optional<riscv_record> r = probe_riscv(options, probe_depth::report);
     if (!r) return nullptr;
     return std::make_unique<probed_record<riscv_record>>(std::move(*r), riscv_report_facts);
   }
 
   int print_debug_report(const probe_options& options, void (*header)()) const override {
-    const std::optional<riscv_record> r = probe_riscv(options, riscv_probe_depth::identity);
+    const std::optional<riscv_record> r = probe_riscv(options, probe_depth::debug);
     if (!r) return 1;
     header();
     print_riscv_debug_report(*r);

@@ -21,7 +21,7 @@ bool print_riscv_raw_dump(const probe_options& options, void (*header)()) {
   std::optional<riscv_record> r;
   {
     recording_scope recording;
-    r = probe_riscv(options, riscv_probe_depth::dump);
+    r = probe_riscv(options, probe_depth::dump);
     if (!r) return false;
     machine = recording.take_record();
   }

@@ -15,14 +15,8 @@
 namespace wafertop {
 namespace {
 
-// What each depth asks of the Linux system probe.
-struct fact_row {
-  bool linux_request::*fact;
-  bool identity, full, dump;
-};
-
 // clang-format off
-constexpr fact_row FACTS[] = {
+constexpr linux_fact_row FACTS[] = {
     // fact                           debug  report  raw dump
     {&linux_request::cpuinfo,         true,  true,   true},
     {&linux_request::dt_compatible,   true,  true,   true},
@@ -37,17 +31,6 @@ constexpr fact_row FACTS[] = {
     {&linux_request::scaling_driver,  false, false,  true},
 };
 // clang-format on
-
-linux_request facts_for(riscv_probe_depth depth) {
-  linux_request request;
-  for (const fact_row& row : FACTS) {
-    const bool asked = depth == riscv_probe_depth::identity ? row.identity
-                       : depth == riscv_probe_depth::full   ? row.full
-                                                            : row.dump;
-    request.*row.fact = asked;
-  }
-  return request;
-}
 
 // Each processor of the process's set with its /proc/cpuinfo block (a
 // /proc/cpuinfo that is not a RISC-V one gives none), its cpu node and what
@@ -88,10 +71,10 @@ bool measure_clocks(riscv_record& r) {
 
 }  // namespace
 
-std::optional<riscv_record> probe_riscv(const probe_options& options, riscv_probe_depth depth) {
+std::optional<riscv_record> probe_riscv(const probe_options& options, probe_depth depth) {
   platform& machine = current_platform();
   riscv_record r;
-  r.linux_facts = probe_linux_system(facts_for(depth), machine);
+  r.linux_facts = probe_linux_system(linux_request_of(FACTS, depth), machine);
   r.processors = processors_of(r.linux_facts, machine);
   r.system.hwcap = machine.riscv_hwcap();
   r.system.dt_compatible = r.linux_facts.dt_compatible;

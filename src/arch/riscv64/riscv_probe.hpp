@@ -12,13 +12,7 @@
 // is RVV 1.0.
 namespace wafertop {
 
-enum class riscv_probe_depth {
-  identity,  // the debug report: no topology or cache file
-  full,      // the report and JSON
-  dump,      // the raw dump: what a problem report needs besides
-};
-
 // Nothing after a refused binding, which only a clock measurement needs.
-std::optional<riscv_record> probe_riscv(const probe_options& options, riscv_probe_depth depth);
+std::optional<riscv_record> probe_riscv(const probe_options& options, probe_depth depth);
 
 }  // namespace wafertop
