@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "linux/cpu_list.hpp"
+#include "platform/cpu_list.hpp"
 
 // When a processor's own CPU list (its thread siblings, the processors one of
 // its caches serves) can be believed. Firmware and kernels ship empty lists,

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "linux/cpu_list_checks.hpp"
-#include "linux/kernel_text.hpp"
+#include "platform/kernel_text.hpp"
 
 namespace wafertop {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "linux/cpu_list.hpp"
+#include "platform/cpu_list.hpp"
 
 // What a Linux machine tells a program through its files, whatever its
 // instruction set: per processor its sysfs directory (topology, capacity,

@@ -2,7 +2,7 @@
 
 #include "platform/table_platform.hpp"
 
-#include "linux/cpu_list.hpp"
+#include "platform/cpu_list.hpp"
 #include "platform/dump_text.hpp"
 #include "platform/smt_state.hpp"
 

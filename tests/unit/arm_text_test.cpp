@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "arch/aarch64/cpuinfo.hpp"
-#include "linux/kernel_text.hpp"
+#include "platform/kernel_text.hpp"
 
 // The short kernel files of an AArch64 machine: numbers, and the MIDR fields
 // of /proc/cpuinfo (the CPU lists: cpu_list_test.cpp).

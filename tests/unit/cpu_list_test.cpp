@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "linux/cpu_list.hpp"
+#include "platform/cpu_list.hpp"
 
 // The one parser of the kernel's CPU lists (online, siblings, packages,
 // clusters, shared caches, NUMA nodes).

@@ -8,11 +8,11 @@
 #include "arch/aarch64/arm_parts.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
-#include "linux/kernel_text.hpp"
 #include "machine/cache_groups.hpp"
 #include "machine/core_kinds.hpp"
 #include "machine/peak.hpp"
 #include "machine/value_ranges.hpp"
+#include "platform/kernel_text.hpp"
 
 namespace wafertop {
 namespace {

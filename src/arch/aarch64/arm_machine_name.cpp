@@ -7,7 +7,7 @@
 #include "arch/aarch64/arm_parts.hpp"
 #include "arch/aarch64/chip_names.hpp"
 #include "cli/diagnostics.hpp"
-#include "linux/kernel_text.hpp"
+#include "platform/kernel_text.hpp"
 
 namespace wafertop {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "arch/aarch64/arm_parts.hpp"
-#include "linux/cpu_list.hpp"
 #include "linux/linux_system.hpp"
 #include "platform/arm_registers.hpp"
+#include "platform/cpu_list.hpp"
 
 // What probing reads of an AArch64 machine: per logical processor its
 // identification register and its sysfs facts, the caches the system

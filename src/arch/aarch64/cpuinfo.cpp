@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "linux/kernel_text.hpp"
+#include "platform/kernel_text.hpp"
 
 namespace wafertop {
 namespace {

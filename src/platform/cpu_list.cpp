@@ -1,9 +1,9 @@
-#include "linux/cpu_list.hpp"
+#include "platform/cpu_list.hpp"
 
 #include <algorithm>
 #include <limits>
 
-#include "linux/kernel_text.hpp"
+#include "platform/kernel_text.hpp"
 
 namespace wafertop {
 namespace {

@@ -1,4 +1,4 @@
-#include "linux/kernel_text.hpp"
+#include "platform/kernel_text.hpp"
 
 #include <charconv>
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "linux/linux_platform.hpp"
 #include "platform/aarch64_auxv.hpp"
 #include "platform/aarch64_mrs.hpp"
 #include "platform/arm_vector_length.hpp"
-#include "platform/linux_platform.hpp"
 #include "platform/smbios.hpp"
 
 // The hardware platform on AArch64 Linux: MRS of the identification registers

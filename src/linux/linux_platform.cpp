@@ -1,4 +1,4 @@
-#include "platform/linux_platform.hpp"
+#include "linux/linux_platform.hpp"
 
 #include <sched.h>
 #include <sys/ioctl.h>

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/linux_platform.hpp"
+#include "linux/linux_platform.hpp"
 #include "platform/riscv64_hwprobe.hpp"
 #include "platform/riscv64_vlenb.hpp"
 

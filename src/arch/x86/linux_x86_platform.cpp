@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "arch/x86/x86_os_frequency.hpp"
+#include "linux/linux_platform.hpp"
 #include "linux/linux_probe.hpp"
-#include "platform/linux_platform.hpp"
 #include "platform/x86_cpuid.hpp"
 
 // The hardware platform on x86-64 Linux: the cpuid instruction, and the
