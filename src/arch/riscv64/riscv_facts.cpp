@@ -1,6 +1,7 @@
 #include "arch/riscv64/riscv_facts.hpp"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <tuple>
 
@@ -8,6 +9,7 @@
 #include "arch/riscv64/riscv_machine.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/output.hpp"
+#include "linux/cpu_list_checks.hpp"
 #include "linux/linux_probe.hpp"
 #include "machine/cache_groups.hpp"
 #include "machine/core_kinds.hpp"
@@ -66,7 +68,9 @@ std::vector<core_kind> kinds_of(const riscv_record& r, const riscv_machine& m) {
     const linux_processor& lp = r.linux_facts.processors[i];
     core_kind& ck = kinds[k];
     ++ck.threads;
-    const uint64_t core = lp.siblings && lp.siblings->first() ? *lp.siblings->first() : lp.cpu;
+    // A siblings list that cannot be believed: the processor is its own core.
+    const bool siblings = own_list_usable(lp.siblings, lp.cpu, r.linux_facts.online);
+    const uint64_t core = siblings && lp.siblings->first() ? *lp.siblings->first() : lp.cpu;
     cores[k].insert({lp.package && lp.package->first() ? *lp.package->first() : 0, core});
     std::optional<uint64_t> mhz = os_mhz(lp);
     frequency_source source = FREQUENCY_OS;
@@ -118,7 +122,9 @@ core_facts topology_of(const linux_system& sys, const std::vector<core_kind>& ki
 
 // The caches the system describes, each once (its level, type and shared
 // list), ordered by the kind of core of the first processor found with it.
-std::vector<found_cache> found_caches(const riscv_record& r, const riscv_machine& m) {
+std::vector<found_cache> found_caches(const riscv_record& r, const riscv_machine& m,
+                                      std::array<bool, CACHE_LEVELS>& countable) {
+  countable.fill(true);
   std::vector<found_cache> found;
   std::set<std::tuple<uint64_t, int, cpu_ranges>> seen;
   uint64_t sharing = 0;
@@ -127,14 +133,17 @@ std::vector<found_cache> found_caches(const riscv_record& r, const riscv_machine
     const uint64_t rank = i < r.processors.size() ? kind_index(m, r.processors[i]) : 0;
     for (const linux_cache_index& c : p.caches) {
       if (!c.type || c.level == 0 || c.level > 3) continue;
-      // A cache without its list serves its processor alone.
-      const cpu_ranges shared = c.shared.value_or(cpu_ranges::single(p.cpu));
+      // A cache without a list that can be believed serves its processor
+      // alone, and its level cannot be counted.
+      const bool believed = own_list_usable(c.shared, p.cpu, r.linux_facts.online);
+      const cpu_ranges shared = believed ? *c.shared : cpu_ranges::single(p.cpu);
       if (!seen.insert({c.level, static_cast<int>(*c.type), shared}).second) continue;
       const std::size_t level = c.level == 1 ? (*c.type == linux_cache_type::instruction ? 0 : 1)
                                              : static_cast<std::size_t>(c.level);
       if (c.level == 1 && *c.type == linux_cache_type::unified) continue;
       if (c.level > 1 && *c.type == linux_cache_type::instruction) continue;
       const uint64_t bytes = c.size_bytes && CACHE_BYTES.holds(*c.size_bytes) ? *c.size_bytes : 0;
+      if (!believed) countable[level] = false;
       found.push_back(found_cache{level, bytes, sharing++, {rank, i, 0}});
     }
   }
@@ -176,10 +185,15 @@ machine_facts riscv_report_facts(const riscv_record& r) {
     facts.simd.units.push_back(
         simd_unit{std::string(names.front()),
                   m.simd.vector == RISCV_RVV_1_0 ? "RVV 1.0" : "XTheadVector", m.simd.vector_bits});
-  const std::vector<found_cache> found = found_caches(r, m);
+  std::array<bool, CACHE_LEVELS> countable{};
+  const std::vector<found_cache> found = found_caches(r, m, countable);
   for (std::size_t i = 0; i < CACHE_LEVELS; ++i) {
     facts.caches[i].entries = group_cache_sizes(found, i, size_order::first_found);
     facts.caches[i].present = !facts.caches[i].entries.empty();
+    // Sizes stay apart, and no total is made, where a list is not believed.
+    if (!countable[i])
+      for (cache_entry& e : facts.caches[i].entries)
+        e.count = 0;
   }
   const peak_estimate peak = estimate_peak(facts.core_kinds);
   facts.peak_flops = peak.flops;

@@ -25,7 +25,7 @@ constexpr linux_fact_row FACTS[] = {
     {&linux_request::package,         false, true,   true},
     {&linux_request::siblings,        false, true,   true},
     {&linux_request::caches,          false, true,   true},
-    {&linux_request::online,          false, false,  true},
+    {&linux_request::online,          false, true,   true},
     {&linux_request::present,         false, false,  true},
     {&linux_request::dt_model,        false, false,  true},
     {&linux_request::scaling_driver,  false, false,  true},
