@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/dump_text.hpp"
+#include "platform/dump_writer.hpp"
 #include "platform/recorded_machine.hpp"
 
 // Reads a dump of either kind into the machine it records. The kind is decided
@@ -25,11 +26,5 @@ std::optional<recorded_machine> parse_dump(std::string_view text, std::string& e
 
 // The dump in the file at `path` ("-": standard input); `error` names the file.
 std::optional<recorded_machine> read_dump_file(const std::string& path, std::string& error);
-
-// The dump's text as `--raw` writes it after its version line, name, header and
-// rule: the body of the format of the machine's architecture, handed to `put`
-// in pieces of some tens of kilobytes, or whole.
-void write_dump_body(const recorded_machine& m, const std::function<void(std::string_view)>& put);
-std::string dump_body(const recorded_machine& m);
 
 }  // namespace wafertop

@@ -9,7 +9,7 @@
 #include "arch/aarch64/arm_facts.hpp"
 #include "arch/aarch64/arm_probe.hpp"
 #include "cli/output.hpp"
-#include "platform/dump_reader.hpp"
+#include "platform/dump_writer.hpp"
 #include "platform/platform.hpp"
 #include "platform/recording_platform.hpp"
 #include "probe/binding.hpp"

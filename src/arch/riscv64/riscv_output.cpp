@@ -4,7 +4,7 @@
 #include "arch/riscv64/riscv_machine.hpp"
 #include "arch/riscv64/riscv_probe.hpp"
 #include "cli/output.hpp"
-#include "platform/dump_reader.hpp"
+#include "platform/dump_writer.hpp"
 #include "platform/recording_platform.hpp"
 
 namespace wafertop {
