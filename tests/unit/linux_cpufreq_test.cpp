@@ -34,7 +34,12 @@ class sysfs_tree {
     if (sys.processors.empty()) return std::nullopt;
     EXPECT_EQ(sys.processors.size(), 1u);
     EXPECT_EQ(sys.processors.front().cpu, cpu);
-    return x86_os_max_frequency_khz(sys.processors.front());
+    const std::optional<uint32_t> at_once = x86_os_max_frequency_khz(sys.processors.front());
+    // Read one file after another, as the hardware platform reads them, the
+    // same answer.
+    test::tree_platform staged(tree_, {cpu});
+    EXPECT_EQ(read_x86_os_max_frequency_khz(staged, 0), at_once);
+    return at_once;
   }
 
  private:
@@ -140,6 +145,32 @@ TEST(OsMaxFrequency, NoSysfsAtAll) {
   const linux_system sys = probe_linux_system(x86_cpufreq_request(0), machine);
   ASSERT_EQ(sys.processors.size(), 1u);
   EXPECT_EQ(x86_os_max_frequency_khz(sys.processors.front()), std::nullopt);
+}
+
+// Each file only where the one before says it is needed: without cpufreq the
+// driver alone; with an untrusted driver no maximum; acpi_cppc/ only for
+// acpi-cpufreq.
+TEST(OsMaxFrequency, StagedReadsOnlyWhatItNeeds) {
+  const std::string cpu0 = "/sys/devices/system/cpu/cpu0/";
+  const struct {
+    const char* driver;  // nullptr: no cpufreq
+    std::vector<std::string> read;
+  } cases[] = {
+      {nullptr, {cpu0 + "cpufreq/scaling_driver"}},
+      {"cppc_cpufreq", {cpu0 + "cpufreq/scaling_driver"}},
+      {"intel_pstate", {cpu0 + "cpufreq/scaling_driver", cpu0 + "cpufreq/cpuinfo_max_freq"}},
+      {"acpi-cpufreq", {cpu0 + "cpufreq/scaling_driver", cpu0 + "acpi_cppc/highest_perf"}},
+  };
+  for (const auto& c : cases) {
+    test::system_tree tree;
+    if (c.driver != nullptr) {
+      tree.file(cpu0 + "cpufreq/scaling_driver", std::string(c.driver) + "\n");
+      tree.file(cpu0 + "cpufreq/cpuinfo_max_freq", "4000000\n");
+    }
+    test::tree_platform machine(tree, {0});
+    read_x86_os_max_frequency_khz(machine, 0);
+    EXPECT_EQ(machine.files_read, c.read) << (c.driver != nullptr ? c.driver : "none");
+  }
 }
 
 }  // namespace

@@ -18,9 +18,7 @@ class linux_x86_platform final : public linux_platform {
 
   // Reads files only: the process is not moved.
   std::optional<uint32_t> os_max_frequency_khz(int32_t i) override {
-    const linux_system sys = probe_linux_system(x86_cpufreq_request(i), *this);
-    if (sys.processors.empty()) return std::nullopt;
-    return x86_os_max_frequency_khz(sys.processors.front());
+    return read_x86_os_max_frequency_khz(*this, i);
   }
 };
 

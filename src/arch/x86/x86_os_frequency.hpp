@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "linux/linux_system.hpp"
+#include "platform/platform.hpp"
 
 // Which maximum clock of the Linux kernel x86 trusts: cpuinfo_max_freq where
 // the processor's cpufreq driver states the hardware's maximum there.
@@ -18,5 +19,10 @@ linux_request x86_cpufreq_request(int32_t i);
 // (without it the top P-state is the base clock). Nothing for any other
 // driver, a missing maximum, 0, or a value past 32 bits.
 std::optional<uint32_t> x86_os_max_frequency_khz(const linux_processor& p);
+
+// The same, read from `machine` for processor i one file after another, each
+// only where the one before says it is needed: the driver, acpi_cppc/ for
+// acpi-cpufreq, then the maximum (on a machine without cpufreq, one file).
+std::optional<uint32_t> read_x86_os_max_frequency_khz(platform& machine, int32_t i);
 
 }  // namespace wafertop
