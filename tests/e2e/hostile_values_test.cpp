@@ -391,6 +391,22 @@ std::vector<hostile_case> riscv_cases() {
                    .edits = {{edit::set_line, "hwprobe 0", "0xFFFFFFFFFFFFFFFF"}},
                    .members = {{"core_types.0.mvendorid", "null"}},
                    .no_warning = "Unknown RISC-V core"});
+  // Without a RISC-V /proc/cpuinfo the ids and the letters are hwprobe's; an
+  // IMA_EXT_0 of all ones leaves the letters to AT_HWCAP.
+  cases.push_back(
+      {.name = "hwprobe_alone",
+       .base = K3,
+       .edits = {{edit::drop_file, "/proc/cpuinfo", ""}},
+       .lines = {{"Microarchitecture:", "SpacemiT X100"},
+                 {"ISA:", "RV64GCBV"},
+                 {"SIMD:", "RVV 1.0 (256-bit)"}},
+       .members = {{"extensions.0", "absent"}, {"core_types.0.marchid", "0x8000000058000002"}}});
+  cases.push_back({.name = "hwprobe_extensions_all_ones",
+                   .base = K3,
+                   .edits = {{edit::drop_file, "/proc/cpuinfo", ""},
+                             {edit::set_line, "hwprobe 4", "0xFFFFFFFFFFFFFFFF"}},
+                   .lines = {{"ISA:", "RV64GCV"}, {"SIMD:", "RVV 1.0 (256-bit)"}},
+                   .members = {{"isa", "rv64gcv"}}});
   cases.push_back({.name = "mvendorid_zero",
                    .base = UNKNOWN_SIFIVE,
                    .edits = {{edit::replace, "mvendorid\\t: 0x489", "mvendorid\\t: 0x0"}},
