@@ -407,6 +407,15 @@ std::vector<hostile_case> riscv_cases() {
                              {edit::set_line, "hwprobe 4", "0xFFFFFFFFFFFFFFFF"}},
                    .lines = {{"ISA:", "RV64GCV"}, {"SIMD:", "RVV 1.0 (256-bit)"}},
                    .members = {{"isa", "rv64gcv"}}});
+  // Without capacities the clock orders the kinds.
+  cases.push_back({.name = "riscv_capacity_all_ones",
+                   .base = TWO_KINDS,
+                   .edits = {{edit::set_file, "cpu_capacity", "4294967295"}},
+                   .args = VERBOSE,
+                   .lines = {{"Cores:", "8 cores (4 X100 + 4 A100)"}},
+                   .members = {{"core_types.0.type", "SpacemiT X100"}},
+                   .warning = "[WARNING]: Ignoring /sys/devices/system/cpu/cpu*/cpu_capacity: "
+                              "4294967295 (expected 0 to 1024)"});
   cases.push_back({.name = "mvendorid_zero",
                    .base = UNKNOWN_SIFIVE,
                    .edits = {{edit::replace, "mvendorid\\t: 0x489", "mvendorid\\t: 0x0"}},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/arm_machine.hpp"
 #include "support/goldens.hpp"
 #include "support/json.hpp"
 #include "support/process.hpp"
@@ -164,6 +165,34 @@ TEST(RiscvFixtures, UnknownCoreOfAKnownMakerIsReportedOnce) {
   // Known cores say nothing.
   for (const char* known : {"two-kinds.dump", "thead-th1520-licheepi-4a.dump"})
     EXPECT_EQ(replay({test_data(std::string("riscv64/") + known)}).err, "") << known;
+}
+
+// The kinds of core stand largest first (cpu_capacity, then clock) whichever
+// processor the program starts on; the debug report keeps the processors'
+// order.
+TEST(RiscvReport, KindsOfCoreLargestFirstWhateverTheFirstProcessor) {
+  const std::string two_kinds = read_file(test_data("riscv64/two-kinds.dump"));
+  for (const std::size_t first : {0u, 4u}) {
+    SCOPED_TRACE(first);
+    const dump_file dump(dump_starting_at(two_kinds, first));
+    const process_result report = replay({dump.path()});
+    ASSERT_EQ(report.status, 0) << report.err;
+    const std::map<std::string, std::string> lines = report_values(report.out);
+    EXPECT_EQ(lines.at("Name:"), "SpacemiT X100");
+    EXPECT_EQ(lines.at("Microarchitecture:"), "SpacemiT X100 + SpacemiT A100");
+    EXPECT_EQ(lines.at("Cores:"), "8 cores (4 X100 + 4 A100)");
+    EXPECT_EQ(lines.at("L1d Size:"), "64KB + 32KB (384KB Total)");
+    EXPECT_EQ(lines.at("L2 Size:"), "4MB + 1MB (5MB Total)");
+    const json_value o = parse_json(replay({dump.path(), "--json"}).out).value();
+    EXPECT_EQ(o["core_types"].items.at(0)["type"].text, "SpacemiT X100");
+    const std::vector<std::string> debug = lines_of(replay({dump.path(), "--debug"}).out);
+    ASSERT_GE(debug.size(), 3u);
+    EXPECT_EQ(debug[1], "SpacemiT X100");
+    EXPECT_EQ(debug[2], first == 0
+                            ? "- mvendorid: 0x710, marchid: 0x8000000058000002, mimpid: 0x33D8A600"
+                            : "- mvendorid: 0x710, marchid: 0x8000000041000002, mimpid: 0x0");
+    EXPECT_EQ(lines_of(replay({dump.path(), "--raw"}).out).at(1), "SpacemiT X100");
+  }
 }
 
 }  // namespace
