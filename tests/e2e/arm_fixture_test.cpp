@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/goldens.hpp"
 #include "support/json.hpp"
 #include "support/process.hpp"
 #include "support/text.hpp"
@@ -24,38 +22,12 @@ std::vector<std::filesystem::path> arm_dumps() {
   return all;
 }
 
-std::string expected_path(const std::filesystem::path& dump, const char* suffix) {
-  return test_data("expected/aarch64/" + dump.stem().string() + suffix);
-}
-
-bool updating() {
-  const char* update = std::getenv("WAFERTOP_UPDATE_EXPECTED");
-  return update != nullptr && std::string(update) == "1";
-}
-
 // Each AArch64 dump's report, checked by eye and kept as
-// tests/data/expected/aarch64/<dump>.txt (and .err where it writes any), as
-// a pipe gets it. WAFERTOP_UPDATE_EXPECTED=1 writes them anew.
+// tests/data/expected/aarch64/<dump>.txt (and .err where it writes any).
 TEST(ArmWholeReport, EveryDumpMatchesItsCheckedFile) {
   const std::vector<std::filesystem::path> dumps = arm_dumps();
   if (dumps.empty()) GTEST_SKIP() << "no AArch64 dumps";
-  for (const std::filesystem::path& dump : dumps) {
-    SCOPED_TRACE(dump.string());
-    const process_result r = replay({dump.string()});
-    if (updating()) {
-      std::ofstream(expected_path(dump, ".txt"), std::ios::binary) << r.out;
-      if (r.err.empty()) {
-        std::filesystem::remove(expected_path(dump, ".err"));
-      } else {
-        std::ofstream(expected_path(dump, ".err"), std::ios::binary) << r.err;
-      }
-    }
-    ASSERT_TRUE(std::filesystem::exists(expected_path(dump, ".txt")))
-        << "run with WAFERTOP_UPDATE_EXPECTED=1 and read " << expected_path(dump, ".txt");
-    EXPECT_EQ(r.out, read_file(expected_path(dump, ".txt")));
-    EXPECT_EQ(r.err, read_file(expected_path(dump, ".err")));
-    EXPECT_EQ(r.status, 0);
-  }
+  expect_whole_reports(dumps, "aarch64");
   if (!std::filesystem::is_directory(WAFERTOP_AARCH64_FIXTURES_DIR))
     GTEST_SKIP() << "no recorded dumps in " WAFERTOP_AARCH64_FIXTURES_DIR
                  << ": only those of tests/data/aarch64 were compared (set "
@@ -120,25 +92,7 @@ TEST(ArmFixtures, PublishedFacts) {
 TEST(ArmRoundTrip, RawDumpReplaysAsTheDump) {
   const std::vector<std::filesystem::path> dumps = arm_dumps();
   if (dumps.empty()) GTEST_SKIP() << "no AArch64 dumps";
-  // This process's own file: the suites of several builds may run at once.
-  const std::string copy = testing::TempDir() + std::to_string(getpid()) + "-arm_round_trip.dump";
-  for (const std::filesystem::path& dump : dumps) {
-    SCOPED_TRACE(dump.string());
-    const process_result raw = replay({dump.string(), "--raw"});
-    ASSERT_EQ(raw.status, 0) << raw.err;
-    std::ofstream(copy, std::ios::binary) << raw.out;
-    for (const std::vector<std::string>& options :
-         {std::vector<std::string>{}, {"--json"}, {"--debug"}, {"--columns=80"}}) {
-      std::vector<std::string> a{dump.string()}, b{copy};
-      a.insert(a.end(), options.begin(), options.end());
-      b.insert(b.end(), options.begin(), options.end());
-      const process_result from_dump = replay(a), from_raw = replay(b);
-      EXPECT_EQ(from_raw.out, from_dump.out);
-      EXPECT_EQ(from_raw.err, from_dump.err);
-      EXPECT_EQ(from_raw.status, from_dump.status);
-    }
-    EXPECT_EQ(replay({copy, "--raw"}).out, raw.out);
-  }
+  expect_raw_round_trips(dumps);
 }
 
 // A refused binding ends the raw dump, which binds to every processor.

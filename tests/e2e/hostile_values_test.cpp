@@ -26,6 +26,7 @@ struct edit {
     add_file,   // beside each such line, the file `extra` of the same directory, with `value`
     set_line,   // every line "  <key>: ..." (a CPUID row's leaf and subleaf): "  <key>: <value>"
     add_after,  // after every line that is `key`: the line `value`
+    replace,    // in every line, each `key` (as the dump writes it): `value`
   };
   kind_t kind = set_file;
   std::string key = {};
@@ -79,6 +80,14 @@ void apply(const edit& e, std::vector<std::string>& lines) {
         out.push_back(line);
         if (line == e.key) out.push_back(e.value);
         break;
+      case edit::replace: {
+        std::string changed = line;
+        for (std::size_t at = changed.find(e.key); at != std::string::npos;
+             at = changed.find(e.key, at + e.value.size()))
+          changed.replace(at, e.key.size(), e.value);
+        out.push_back(changed);
+        break;
+      }
     }
   }
   lines = std::move(out);
@@ -334,9 +343,91 @@ std::vector<hostile_case> core_cases() {
   };
 }
 
+const std::string K3 = "data:riscv64/spacemit-k3-hwprobe.dump";
+const std::string TWO_KINDS = "data:riscv64/two-kinds.dump";
+const std::string UNKNOWN_SIFIVE = "data:riscv64/unknown-sifive-core.dump";
+const std::string TWO_KINDS_ISA = "isa\\t\\t: rv64imafdcv_zicntr";  // as the dump escapes it
+
+// A vlenb that is no power of two from 4 to 8192 bytes is unknown; an isa line
+// of more than 4096 bytes, or with a byte outside [a-z0-9_], is not used (the
+// letters then come from AT_HWCAP); a hwprobe value of all ones is unknown.
+std::vector<hostile_case> riscv_cases() {
+  std::vector<hostile_case> cases;
+  for (const char* vlenb : {"12 bytes", "2 bytes", "16384 bytes", "4294967295 bytes"})
+    cases.push_back({.name = "vlenb_" + std::string(vlenb).substr(0, std::string(vlenb).find(' ')),
+                     .base = K3,
+                     .edits = {{edit::set_line, "vlenb", vlenb}},
+                     .lines = {{"SIMD:", "RVV 1.0"}, {"ISA:", "RV64GCBV"}},
+                     .members = {{"vector_bits", "null"}, {"simd.0", "RVV"}}});
+  cases.push_back({.name = "vlenb_8192",
+                   .base = K3,
+                   .edits = {{edit::set_line, "vlenb", "8192 bytes"}},
+                   .lines = {{"SIMD:", "RVV 1.0 (65536-bit)"}},
+                   .members = {{"vector_bits", "65536"}}});
+  cases.push_back(
+      {.name = "isa_longer_than_4096",
+       .base = TWO_KINDS,
+       .edits = {{edit::replace, TWO_KINDS_ISA, TWO_KINDS_ISA + "_" + std::string(4100, 'z')}},
+       .lines = {{"ISA:", "RV64GCV"}, {"SIMD:", "RVV 1.0 (256-bit)"}},
+       .members = {{"isa", "rv64gcv"}, {"extensions.0", "absent"}}});
+  cases.push_back({.name = "isa_upper_case",
+                   .base = TWO_KINDS,
+                   .edits = {{edit::replace, "_zba_zbb_zbs", "_Zba_zbb_zbs"}},
+                   .lines = {{"ISA:", "RV64GCV"}},
+                   .members = {{"isa", "rv64gcv"}}});
+  cases.push_back({.name = "isa_blank",
+                   .base = TWO_KINDS,
+                   .edits = {{edit::replace, "_zba_zbb_zbs", "_zba zbb_zbs"}},
+                   .lines = {{"ISA:", "RV64GCV"}},
+                   .members = {{"isa", "rv64gcv"}}});
+  cases.push_back(
+      {.name = "hwprobe_marchid_all_ones",
+       .base = K3,
+       .edits = {{edit::set_line, "hwprobe 1", "0xFFFFFFFFFFFFFFFF"}},
+       .lines = {{"Microarchitecture:", "SpacemiT X100"}},
+       .members = {{"core_types.0.marchid", "null"}, {"core_types.0.mvendorid", "0x710"}}});
+  cases.push_back({.name = "hwprobe_mvendorid_all_ones",
+                   .base = K3,
+                   .edits = {{edit::set_line, "hwprobe 0", "0xFFFFFFFFFFFFFFFF"}},
+                   .members = {{"core_types.0.mvendorid", "null"}},
+                   .no_warning = "Unknown RISC-V core"});
+  // Without a RISC-V /proc/cpuinfo the ids and the letters are hwprobe's; an
+  // IMA_EXT_0 of all ones leaves the letters to AT_HWCAP.
+  cases.push_back(
+      {.name = "hwprobe_alone",
+       .base = K3,
+       .edits = {{edit::drop_file, "/proc/cpuinfo", ""}},
+       .lines = {{"Microarchitecture:", "SpacemiT X100"},
+                 {"ISA:", "RV64GCBV"},
+                 {"SIMD:", "RVV 1.0 (256-bit)"}},
+       .members = {{"extensions.0", "absent"}, {"core_types.0.marchid", "0x8000000058000002"}}});
+  cases.push_back({.name = "hwprobe_extensions_all_ones",
+                   .base = K3,
+                   .edits = {{edit::drop_file, "/proc/cpuinfo", ""},
+                             {edit::set_line, "hwprobe 4", "0xFFFFFFFFFFFFFFFF"}},
+                   .lines = {{"ISA:", "RV64GCV"}, {"SIMD:", "RVV 1.0 (256-bit)"}},
+                   .members = {{"isa", "rv64gcv"}}});
+  // Without capacities the clock orders the kinds.
+  cases.push_back({.name = "riscv_capacity_all_ones",
+                   .base = TWO_KINDS,
+                   .edits = {{edit::set_file, "cpu_capacity", "4294967295"}},
+                   .args = VERBOSE,
+                   .lines = {{"Cores:", "8 cores (4 X100 + 4 A100)"}},
+                   .members = {{"core_types.0.type", "SpacemiT X100"}},
+                   .warning = "[WARNING]: Ignoring /sys/devices/system/cpu/cpu*/cpu_capacity: "
+                              "4294967295 (expected 0 to 1024)"});
+  cases.push_back({.name = "mvendorid_zero",
+                   .base = UNKNOWN_SIFIVE,
+                   .edits = {{edit::replace, "mvendorid\\t: 0x489", "mvendorid\\t: 0x0"}},
+                   .lines = {{"Microarchitecture:", "Unknown"}},
+                   .members = {{"vendor", "null"}, {"core_types.0.mvendorid", "0x0"}},
+                   .no_warning = "Unknown RISC-V core"});
+  return cases;
+}
+
 std::vector<hostile_case> all_cases() {
   std::vector<hostile_case> cases;
-  for (auto* group : {frequency_cases, cache_cases, core_cases})
+  for (auto* group : {frequency_cases, cache_cases, core_cases, riscv_cases})
     for (hostile_case& c : group())
       cases.push_back(std::move(c));
   return cases;

@@ -106,31 +106,36 @@ TEST(JsonOutput, AgreesWithTheReportOnEveryDump) {
   }
 }
 
-// Every AArch64 dump there is: the shared fixtures (when present) and our own.
-std::vector<std::string> every_arm_dump() {
+// Every dump of an architecture there is: the shared fixtures (when present)
+// and our own under tests/data/<architecture>.
+std::vector<std::string> every_dump_of(const std::string& shared, const std::string& architecture) {
   std::vector<std::string> dumps;
-  for (const std::string& dir : {std::string(WAFERTOP_AARCH64_FIXTURES_DIR),
-                                 std::string(WAFERTOP_TEST_DATA_DIR) + "/aarch64"})
+  for (const std::string& dir : {shared, std::string(WAFERTOP_TEST_DATA_DIR) + "/" + architecture})
     for (const std::filesystem::path& path : dumps_in(dir))
       dumps.push_back(path.string());
   std::sort(dumps.begin(), dumps.end());
   return dumps;
 }
 
-// The same on every AArch64 dump: the object says what the report says.
-TEST(JsonOutput, AgreesWithTheReportOnEveryArmDump) {
-  const std::vector<std::string> dumps = every_arm_dump();
-  ASSERT_FALSE(dumps.empty());
-  for (const std::string& dump : dumps) {
-    SCOPED_TRACE(dump);
-    const process_result report = replay({dump});
-    const process_result json = replay({dump, "--json"});
-    EXPECT_EQ(json.status, report.status);
-    EXPECT_EQ(json.err, report.err);
-    if (report.status != 0) continue;
-    const json_value o = parsed(json);
-    EXPECT_EQ(o["architecture"].text, "aarch64");
-    EXPECT_EQ(lines_from(o), report_values(report.out));
+// The same on every AArch64 and riscv64 dump: the object says what the report
+// says.
+TEST(JsonOutput, AgreesWithTheReportOnEveryArmAndRiscvDump) {
+  const std::pair<const char*, const char*> architectures[] = {
+      {WAFERTOP_AARCH64_FIXTURES_DIR, "aarch64"}, {WAFERTOP_RISCV64_FIXTURES_DIR, "riscv64"}};
+  for (const auto& [shared, architecture] : architectures) {
+    const std::vector<std::string> dumps = every_dump_of(shared, architecture);
+    ASSERT_FALSE(dumps.empty()) << architecture;
+    for (const std::string& dump : dumps) {
+      SCOPED_TRACE(dump);
+      const process_result report = replay({dump});
+      const process_result json = replay({dump, "--json"});
+      EXPECT_EQ(json.status, report.status);
+      EXPECT_EQ(json.err, report.err);
+      if (report.status != 0) continue;
+      const json_value o = parsed(json);
+      EXPECT_EQ(o["architecture"].text, architecture);
+      EXPECT_EQ(lines_from(o), report_values(report.out));
+    }
   }
 }
 

@@ -151,6 +151,11 @@ std::string aarch64_fixture(const std::string& name) {
   return std::filesystem::exists(path) ? path.string() : std::string();
 }
 
+std::string riscv64_fixture(const std::string& name) {
+  const std::filesystem::path path = std::filesystem::path(WAFERTOP_RISCV64_FIXTURES_DIR) / name;
+  return std::filesystem::exists(path) ? path.string() : std::string();
+}
+
 std::string test_data(const std::string& name) {
   return (std::filesystem::path(WAFERTOP_TEST_DATA_DIR) / name).string();
 }

@@ -54,6 +54,8 @@ std::string fixture(const std::string& name);
 // The path of a recorded AArch64 dump in the shared AArch64 fixtures folder, or
 // "" when that folder is absent (the caller skips).
 std::string aarch64_fixture(const std::string& name);
+// The same for a recorded riscv64 dump in the shared riscv64 fixtures folder.
+std::string riscv64_fixture(const std::string& name);
 // A dump of our own under tests/data.
 std::string test_data(const std::string& name);
 // A dump by name: "data:NAME" is ours under tests/data, any other name a shared

@@ -85,17 +85,26 @@ std::string arm_label(const json_value& type) {
   return type.text;
 }
 
+// The Cores line's name of a RISC-V kind: its core without the maker
+// ("SpacemiT X100": "X100").
+std::string riscv_label(const json_value& type) {
+  if (type.is_null()) return "Unknown";
+  const std::size_t blank = type.text.find(' ');
+  return blank == std::string::npos ? type.text : type.text.substr(blank + 1);
+}
+
 // "8P + 8E", "4P + 8E + 2LP-E", "4P + 4LP-E": the types that have cores; on
 // AArch64 "1 X3 + 4 A715 + 4 A510", every kind in its order; the counts of one
 // socket unless `total`.
 std::string core_split(const json_value& object, bool total) {
   const int64_t sockets = total ? 1 : std::max<int64_t>(object["sockets"].integer().value_or(1), 1);
-  if (object["architecture"].text == "aarch64") {
+  const std::string& architecture = object["architecture"].text;
+  if (architecture == "aarch64" || architecture == "riscv64") {
     std::string text;
     for (const json_value& t : object["core_types"].items)
       text += (text.empty() ? "" : " + ") +
               std::to_string(t["cores"].integer().value_or(-1) / sockets) + " " +
-              arm_label(t["type"]);
+              (architecture == "aarch64" ? arm_label(t["type"]) : riscv_label(t["type"]));
     return text;
   }
   std::map<std::string, int64_t> cores;
@@ -141,6 +150,24 @@ std::string simd_text(const json_value& o) {
   return text.empty() ? "No" : text;
 }
 
+// "RVV 1.0 (256-bit)", "XTheadVector (128-bit)", "XTheadVector" or "No": the
+// vector and its length where it is known.
+std::string riscv_simd_text(const json_value& o) {
+  if (o["simd"].items.empty()) return "No";
+  std::string text = o["simd"].items.front().text;
+  if (text == "RVV") text += " 1.0";
+  if (!o["vector_bits"].is_null())
+    text += " (" + std::to_string(o["vector_bits"].integer().value_or(-1)) + "-bit)";
+  return text;
+}
+
+// "rv64gcbv" as the report writes it: "RV64GCBV".
+std::string upper_case(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 }  // namespace
 
 // Every line of the report, rebuilt from the object; a line the report has
@@ -161,6 +188,9 @@ std::map<std::string, std::string> lines_from(const json_value& o) {
   lines["Cores:"] = cores_text(o, vendor, false);
   if (o["architecture"].text == "aarch64") {
     lines["SIMD:"] = simd_text(o);
+  } else if (o["architecture"].text == "riscv64") {
+    lines["ISA:"] = upper_case(o["isa"].text);
+    lines["SIMD:"] = riscv_simd_text(o);
   } else {
     lines["AVX:"] = joined_or_no(o["avx"]);
     lines["FMA:"] = joined_or_no(o["fma"]);

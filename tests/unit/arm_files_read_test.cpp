@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
-#include "platform/dump_reader.hpp"
-#include "platform/table_platform.hpp"
 #include "run.hpp"
 #include "support/arg_vector.hpp"
+#include "support/dump_platform.hpp"
 #include "support/process.hpp"
 #include "support/stream_capture.hpp"
 #include "support/text.hpp"
 
 namespace wafertop::test {
 namespace {
-
-// Installs the dump as the machine and answers it, to count what the program reads.
-table_platform& install_dump(const std::string& path) {
-  std::string error;
-  std::optional<recorded_machine> dump = parse_dump(read_file(path), error);
-  EXPECT_TRUE(dump) << error;
-  auto platform = std::make_unique<table_platform>(std::move(dump).value_or(recorded_machine{}));
-  table_platform& installed = *platform;
-  install_platform(std::move(platform));
-  return installed;
-}
 
 // The report of a two-socket server of 128 cores opens each processor's files
 // once and each cache's files once for the processors it serves: well under

@@ -88,7 +88,8 @@ TEST(RiscvDeviceTree, TheChipIsTheLastEntryTheTableHas) {
   } cases[] = {
       {"starfive,visionfive-2-v1.3b\0starfive,jh7110\0"sv, "StarFive JH7110"},
       {"bananapi,bpi-f3\0spacemit,k1\0"sv, "SpacemiT K1"},
-      {"bananapi,bpi-f3\0spacemit,k1"sv, "SpacemiT K1"},  // no final NUL
+      {"bananapi,bpi-f3\0spacemit,k1"sv, "SpacemiT K1"},             // no final NUL
+      {"sipeed,lichee-pi-4a\0thead,th1520\0\n"sv, "T-Head TH1520"},  // as a dump replays it
       {"milkv,pioneer\0sophgo,sg2042\0"sv, "Sophgo SG2042"},
       {"sophgo,sg2042\0vendor,unknown-soc\0"sv, "Sophgo SG2042"},
       {"xunlong,orangepi-rv2\0ky,x1\0"sv, nullptr},  // an X60 board, not a K1

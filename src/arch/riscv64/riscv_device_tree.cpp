@@ -15,8 +15,9 @@ bool printable_without_blanks(std::string_view entry) {
 
 std::optional<std::vector<std::string_view>> dt_compatible_entries(std::string_view property) {
   if (property.size() > DT_COMPATIBLE_MAX) return std::nullopt;
-  // The last entry's NUL, and a NUL the reader may have added, end the list.
-  while (!property.empty() && property.back() == '\0')
+  // The last entry's NUL, and a NUL or the newline a reader may have added (a
+  // dump's file line stands for its bytes and a newline), end the list.
+  while (!property.empty() && (property.back() == '\0' || property.back() == '\n'))
     property.remove_suffix(1);
   std::vector<std::string_view> entries;
   while (!property.empty()) {

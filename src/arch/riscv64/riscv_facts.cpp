@@ -66,6 +66,8 @@ std::vector<core_kind> kinds_of(const riscv_record& r, const riscv_machine& m) {
     const std::size_t k = kind_index(m, r.processors[i]);
     if (k >= kinds.size()) continue;
     const linux_processor& lp = r.linux_facts.processors[i];
+    if (lp.capacity && !CPU_CAPACITY.holds(*lp.capacity))
+      warn_ignored_value(cpu_directory(lp.cpu) + "cpu_capacity", *lp.capacity, CPU_CAPACITY);
     core_kind& ck = kinds[k];
     ++ck.threads;
     // A siblings list that cannot be believed: the processor is its own core.
@@ -121,8 +123,11 @@ core_facts topology_of(const linux_system& sys, const std::vector<core_kind>& ki
 }
 
 // The caches the system describes, each once (its level, type and shared
-// list), ordered by the kind of core of the first processor found with it.
+// list), ordered by the rank of the kind of core of the first processor found
+// with it (largest first); a level with a list that cannot be believed is not
+// `countable`.
 std::vector<found_cache> found_caches(const riscv_record& r, const riscv_machine& m,
+                                      const std::vector<std::size_t>& rank,
                                       std::array<bool, CACHE_LEVELS>& countable) {
   countable.fill(true);
   std::vector<found_cache> found;
@@ -130,7 +135,8 @@ std::vector<found_cache> found_caches(const riscv_record& r, const riscv_machine
   uint64_t sharing = 0;
   for (std::size_t i = 0; i < r.linux_facts.processors.size(); ++i) {
     const linux_processor& p = r.linux_facts.processors[i];
-    const uint64_t rank = i < r.processors.size() ? kind_index(m, r.processors[i]) : 0;
+    const std::size_t k = i < r.processors.size() ? kind_index(m, r.processors[i]) : 0;
+    const uint64_t kind_rank = k < rank.size() ? rank[k] : 0;
     for (const linux_cache_index& c : p.caches) {
       if (!c.type || c.level == 0 || c.level > 3) continue;
       // A cache without a list that can be believed serves its processor
@@ -144,10 +150,29 @@ std::vector<found_cache> found_caches(const riscv_record& r, const riscv_machine
       if (c.level > 1 && *c.type == linux_cache_type::instruction) continue;
       const uint64_t bytes = c.size_bytes && CACHE_BYTES.holds(*c.size_bytes) ? *c.size_bytes : 0;
       if (!believed) countable[level] = false;
-      found.push_back(found_cache{level, bytes, sharing++, {rank, i, 0}});
+      found.push_back(found_cache{level, bytes, sharing++, {kind_rank, i, 0}});
     }
   }
   return found;
+}
+
+// Where each kind of core stands among them: the inverse of their order.
+std::vector<std::size_t> ranks_of(const std::vector<std::size_t>& order) {
+  std::vector<std::size_t> rank(order.size());
+  for (std::size_t position = 0; position < order.size(); ++position)
+    rank[order[position]] = position;
+  return rank;
+}
+
+// The kinds of core in the order given, each listed at its place.
+std::vector<core_kind> in_order(std::vector<core_kind> kinds,
+                                const std::vector<std::size_t>& order) {
+  std::vector<core_kind> ordered;
+  for (const std::size_t k : order) {
+    ordered.push_back(std::move(kinds[k]));
+    ordered.back().label_rank = ordered.size() - 1;
+  }
+  return ordered;
 }
 
 // Each unknown core of a known maker, once.
@@ -157,23 +182,70 @@ void report_unknown_cores(const riscv_machine& m) {
       report_internal_error("%s", riscv_unknown_core_text(k.kind).c_str());
 }
 
+// What makes a kind of core larger: its highest cpu_capacity, then its highest
+// clock (the system's, else a measured one), then its processors; values out
+// of range count as none.
+struct kind_size {
+  uint64_t capacity = 0;
+  uint64_t khz = 0;
+  std::size_t processors = 0;
+};
+
+std::vector<kind_size> kind_sizes(const riscv_record& r, const riscv_machine& m) {
+  std::vector<kind_size> sizes(m.kinds.size());
+  for (std::size_t k = 0; k < m.kinds.size(); ++k)
+    sizes[k].processors = m.kinds[k].processors;
+  for (std::size_t i = 0; i < r.processors.size() && i < r.linux_facts.processors.size(); ++i) {
+    const std::size_t k = kind_index(m, r.processors[i]);
+    if (k >= sizes.size()) continue;
+    const linux_processor& lp = r.linux_facts.processors[i];
+    if (lp.capacity && CPU_CAPACITY.holds(*lp.capacity))
+      sizes[k].capacity = std::max(sizes[k].capacity, *lp.capacity);
+    uint64_t khz = lp.max_khz && FREQUENCY_KHZ.holds(*lp.max_khz) ? *lp.max_khz : 0;
+    if (khz == 0 && i < r.measured_mhz.size() && r.measured_mhz[i] &&
+        FREQUENCY_MHZ.holds(*r.measured_mhz[i]))
+      khz = *r.measured_mhz[i] * 1000;
+    sizes[k].khz = std::max(sizes[k].khz, khz);
+  }
+  return sizes;
+}
+
 }  // namespace
+
+std::vector<std::size_t> riscv_kinds_largest_first(const riscv_record& r, const riscv_machine& m) {
+  const std::vector<kind_size> sizes = kind_sizes(r, m);
+  std::vector<std::size_t> order(sizes.size());
+  for (std::size_t k = 0; k < order.size(); ++k)
+    order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&sizes](std::size_t a, std::size_t b) {
+    return std::tuple{sizes[a].capacity, sizes[a].khz, sizes[a].processors} >
+           std::tuple{sizes[b].capacity, sizes[b].khz, sizes[b].processors};
+  });
+  return order;
+}
+
+const riscv_kind_count* riscv_largest_kind(const riscv_record& r, const riscv_machine& m) {
+  const std::vector<std::size_t> order = riscv_kinds_largest_first(r, m);
+  return order.empty() ? nullptr : &m.kinds[order.front()];
+}
 
 machine_facts riscv_report_facts(const riscv_record& r) {
   const riscv_machine m = riscv_machine_of(r.processors, r.system);
   report_unknown_cores(m);
+  const std::vector<std::size_t> order = riscv_kinds_largest_first(r, m);
+  const riscv_kind_count* largest_kind = order.empty() ? nullptr : &m.kinds[order.front()];
   machine_facts facts;
   facts.architecture = machine_architecture::riscv64;
   facts.architecture_name = "riscv64";
   facts.logo = logo_family::riscv;
-  if (!m.kinds.empty() && m.kinds.front().kind.ids.mvendorid)
-    if (const auto maker = riscv_maker_name(*m.kinds.front().kind.ids.mvendorid))
+  if (largest_kind != nullptr && largest_kind->kind.ids.mvendorid)
+    if (const auto maker = riscv_maker_name(*largest_kind->kind.ids.mvendorid))
       facts.vendor = std::string(*maker);
-  const riscv_core_name largest = m.kinds.empty() ? riscv_core_name{} : m.kinds.front().name;
+  const riscv_core_name largest = largest_kind != nullptr ? largest_kind->name : riscv_core_name{};
   const std::string name(riscv_machine_name(m.chip, largest));
   facts.name = name_facts{name, name};
   if (const auto nm = riscv_process_nm(m.chip)) facts.process_nm = *nm;
-  facts.core_kinds = kinds_of(r, m);
+  facts.core_kinds = in_order(kinds_of(r, m), order);
   facts.kinds_json = core_kinds_json{true, true};
   facts.uarch = kind_names(facts.core_kinds);
   take_highest_frequency(facts);
@@ -186,7 +258,7 @@ machine_facts riscv_report_facts(const riscv_record& r) {
         simd_unit{std::string(names.front()),
                   m.simd.vector == RISCV_RVV_1_0 ? "RVV 1.0" : "XTheadVector", m.simd.vector_bits});
   std::array<bool, CACHE_LEVELS> countable{};
-  const std::vector<found_cache> found = found_caches(r, m, countable);
+  const std::vector<found_cache> found = found_caches(r, m, ranks_of(order), countable);
   for (std::size_t i = 0; i < CACHE_LEVELS; ++i) {
     facts.caches[i].entries = group_cache_sizes(found, i, size_order::first_found);
     facts.caches[i].present = !facts.caches[i].entries.empty();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+#include "arch/riscv64/riscv_machine.hpp"
 #include "arch/riscv64/riscv_record.hpp"
 #include "machine/facts.hpp"
 
@@ -9,5 +13,13 @@
 namespace wafertop {
 
 machine_facts riscv_report_facts(const riscv_record& r);
+
+// The machine's kinds of core (indices of m.kinds), largest first: highest
+// cpu_capacity, then highest clock, then most processors; the first found
+// first among equals. The report lists them, and names the machine after the
+// first, in this order; the debug report keeps the processors' order.
+std::vector<std::size_t> riscv_kinds_largest_first(const riscv_record& r, const riscv_machine& m);
+// The first of them; nothing where the machine has no processor.
+const riscv_kind_count* riscv_largest_kind(const riscv_record& r, const riscv_machine& m);
 
 }  // namespace wafertop

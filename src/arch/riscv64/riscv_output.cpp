@@ -27,7 +27,8 @@ bool print_riscv_raw_dump(const probe_options& options, void (*header)()) {
   }
   header();
   const riscv_machine m = riscv_machine_of(r->processors, r->system);
-  const riscv_core_name largest = m.kinds.empty() ? riscv_core_name{} : m.kinds.front().name;
+  const riscv_kind_count* largest_kind = riscv_largest_kind(*r, m);
+  const riscv_core_name largest = largest_kind != nullptr ? largest_kind->name : riscv_core_name{};
   out_printf("%s\n\n", std::string(riscv_machine_name(m.chip, largest)).c_str());
   out_write("  register or file                     value\n");
   out_write("-----------------------------------------------------------------\n");

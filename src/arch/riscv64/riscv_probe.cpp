@@ -22,6 +22,7 @@ constexpr linux_fact_row FACTS[] = {
     {&linux_request::dt_compatible,   true,  true,   true},
     {&linux_request::dt_node,         true,  true,   true},
     {&linux_request::max_frequency,   true,  true,   true},
+    {&linux_request::capacity,        true,  true,   true},
     {&linux_request::package,         false, true,   true},
     {&linux_request::siblings,        false, true,   true},
     {&linux_request::caches,          false, true,   true},
