@@ -100,6 +100,7 @@ enum class line_kind : uint8_t {
   architecture,
   x86_row,
   register_row,
+  foreign_row,
   block,
   other,
 };
@@ -130,6 +131,10 @@ constexpr line_prefix LINE_PREFIXES[] = {
 
 constexpr line_prefix REGISTER_ROW = {"", line_kind::register_row, "register row", "a"};
 constexpr line_prefix OTHER_LINE = {"", line_kind::other, "line", "a"};
+// A register row of another architecture (an AArch64 register in a riscv64
+// dump, a hwprobe row in an AArch64 dump).
+constexpr line_prefix FOREIGN_ROW = {"", line_kind::foreign_row,
+                                     "register row of another architecture", "a"};
 
 struct classified {
   const line_prefix* kind = &OTHER_LINE;
@@ -141,9 +146,12 @@ classified classify(std::string_view line, const linux_architecture& arch) {
   for (const line_prefix& p : LINE_PREFIXES)
     if (line.starts_with(p.prefix)) return {&p};
   const std::size_t colon = line.find(':');
-  if (colon != std::string_view::npos)
-    if (const auto r = register_labelled(*arch.rows, line.substr(0, colon)))
-      return {&REGISTER_ROW, *r};
+  if (colon != std::string_view::npos) {
+    const std::string_view label = line.substr(0, colon);
+    if (const auto r = register_labelled(*arch.rows, label)) return {&REGISTER_ROW, *r};
+    for (const linux_architecture& other : LINUX_ARCHITECTURES)
+      if (&other != &arch && register_labelled(*other.rows, label)) return {&FOREIGN_ROW};
+  }
   return {};
 }
 
@@ -242,6 +250,8 @@ cause system_dump_reader::take_system_line(const classified& c, std::string_view
       return take_smbios(rest);
     case line_kind::x86_row:
       return "x86 CPUID row in a dump with a system: line";
+    case line_kind::foreign_row:
+      return what_of(c) + " in a dump of " + std::string(arch_->name);
     case line_kind::register_row:
     case line_kind::measured:
     case line_kind::vlenb:
@@ -266,6 +276,8 @@ cause system_dump_reader::take_block_line(const classified& c, std::string_view 
       return take_vlenb(line);
     case line_kind::x86_row:
       return "x86 CPUID row in a dump with a system: line";
+    case line_kind::foreign_row:
+      return what_of(c) + " in a dump of " + std::string(arch_->name);
     case line_kind::architecture:
     case line_kind::hwcap:
     case line_kind::sve_vl:

@@ -193,6 +193,12 @@ TEST(ArmDump, MalformedDumpsSayWhy) {
       {"system:\n" + cpu0 + "  hwcap: 0x0000000000000001 0x0000000000000000\n",
        "line 8: hwcap line outside system:"},
       {"system:\n" + cpu0 + midr + midr, "line 9: register MIDR_EL1 given twice"},
+      // One architecture's rows in another's dump.
+      {"system:\n" + cpu0 + "  hwprobe 0: 0x0000000000000489\n",
+       "line 8: register row of another architecture in a dump of aarch64"},
+      {"system:\n  architecture: riscv64\n" + cpu0 + midr,
+       "line 9: register row of another architecture in a dump of riscv64"},
+      {"system:\n" + cpu0 + "  vlenb: 32 bytes\n", "line 8: vlenb line in a dump of aarch64"},
       {"system:\n" + cpu0 + "  MIDR_EL1: 0x00000001\n", "line 8: malformed register row"},
       {"system:\n" + cpu0 + "  MIDR_EL1: 0x00000000000000001\n", "line 8: malformed register row"},
       {"system:\n" + cpu0 + "  MIDR_EL1: 0x000000000000000G\n", "line 8: malformed register row"},
