@@ -30,6 +30,14 @@ if [ -d "$arm_fixtures" ]; then
 else
   echo "memcheck: $arm_fixtures not found, only the AArch64 dumps of tests/data are checked"
 fi
+# The riscv64 dumps the same way.
+dumps+=(tests/data/riscv64/*.dump)
+riscv_fixtures="$(dirname "$fixtures")/riscv64-fixtures"
+if [ -d "$riscv_fixtures" ]; then
+  dumps+=("$riscv_fixtures"/*.dump)
+else
+  echo "memcheck: $riscv_fixtures not found, only the riscv64 dumps of tests/data are checked"
+fi
 
 runs=()
 for dump in "${dumps[@]}"; do
