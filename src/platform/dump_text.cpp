@@ -67,6 +67,16 @@ std::string escape_file_content(std::string_view bytes) {
 
 void append_escaped(std::string& out, std::string_view bytes) {
   if (!bytes.empty() && bytes.back() == '\n') bytes.remove_suffix(1);
+  append_escaped_text(out, bytes);
+}
+
+std::string escape_text(std::string_view bytes) {
+  std::string out;
+  append_escaped_text(out, bytes);
+  return out;
+}
+
+void append_escaped_text(std::string& out, std::string_view bytes) {
   static constexpr char HEX[] = "0123456789ABCDEF";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (const named_escape* e = escape_of_byte(bytes[i])) {

@@ -76,6 +76,10 @@ bool is_line(std::string_view line, std::string_view word);
 // and for a blank ending the content.
 std::string escape_file_content(std::string_view bytes);
 void append_escaped(std::string& out, std::string_view bytes);
+// The same escapes for a text that stands for itself, a final newline
+// included (the SMBIOS processor version line).
+std::string escape_text(std::string_view bytes);
+void append_escaped_text(std::string& out, std::string_view bytes);
 // The bytes an escaped content stands for (hexadecimal digits of either case);
 // nothing for any other backslash sequence or a backslash ending the text.
 std::optional<std::string> unescape_file_content(std::string_view escaped);

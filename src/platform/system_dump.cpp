@@ -484,7 +484,7 @@ void append_system_part(std::string& out, const recorded_machine& m) {
   if (m.sve_vl_bytes) out += format_text("  sve vector length: %u bytes\n", *m.sve_vl_bytes);
   if (m.sme_vl_bytes) out += format_text("  sme vector length: %u bytes\n", *m.sme_vl_bytes);
   if (m.smbios_processor_version)
-    out += "  smbios processor version: " + escape_file_content(*m.smbios_processor_version) + "\n";
+    out += "  smbios processor version: " + escape_text(*m.smbios_processor_version) + "\n";
   append_files(out, m.system_files);
 }
 
