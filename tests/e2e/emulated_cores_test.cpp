@@ -37,15 +37,6 @@ constexpr emulated_core CORES[] = {
 };
 // clang-format on
 
-// The program on one CPU model of the emulator.
-process_result on_model(const char* model, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = emulator_command();
-  argv.insert(argv.begin() + 1, {"-cpu", model});
-  argv.push_back(WAFERTOP_BIN);
-  argv.insert(argv.end(), args.begin(), args.end());
-  return run_process(argv);
-}
-
 bool emulated_aarch64() {
   return under_emulator() && std::string(WAFERTOP_TARGET_ARCH) == "aarch64";
 }
@@ -99,22 +90,11 @@ TEST(EmulatedCores, RawDumpReplaysOnTheHostBuild) {
   if (!std::filesystem::exists(WAFERTOP_HOST_REPLAY_BIN))
     GTEST_SKIP() << "no host build of wafertop-replay at " WAFERTOP_HOST_REPLAY_BIN
                  << " (build the release preset first)";
-  const std::string dump = testing::TempDir() + std::to_string(getpid()) + "-emulated_core.dump";
   for (const emulated_core& c : CORES) {
     SCOPED_TRACE(c.model);
     const process_result raw = on_model(c.model, {"--raw"});
     ASSERT_EQ(raw.status, 0) << raw.err;
-    std::ofstream(dump, std::ios::binary) << raw.out;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, std::vector<std::string>{"--json"}}) {
-      std::vector<std::string> replay_argv{WAFERTOP_HOST_REPLAY_BIN, dump};
-      replay_argv.insert(replay_argv.end(), args.begin(), args.end());
-      const process_result replayed = run_process(replay_argv);
-      const process_result direct = on_model(c.model, args);
-      EXPECT_EQ(replayed.out, direct.out);
-      EXPECT_EQ(replayed.err, direct.err);
-      EXPECT_EQ(replayed.status, direct.status);
-    }
+    expect_host_replay_like_model(c.model, raw.out);
   }
 }
 

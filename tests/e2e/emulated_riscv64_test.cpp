@@ -77,15 +77,6 @@ constexpr emulated_report REPORTS[] = {
 };
 // clang-format on
 
-// The program on one CPU model of the emulator.
-process_result on_model(const char* model, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = emulator_command();
-  argv.insert(argv.begin() + 1, {"-cpu", model});
-  argv.push_back(WAFERTOP_BIN);
-  argv.insert(argv.end(), args.begin(), args.end());
-  return run_process(argv);
-}
-
 // The values of this host's /proc/cpuinfo (its processor's name, maker and
 // flags), which the emulated program reads as its own file.
 std::vector<std::string> host_cpuinfo_values() {
@@ -157,25 +148,13 @@ TEST(EmulatedRiscv64, RawDumpReplaysOnTheHostBuild) {
   if (!std::filesystem::exists(WAFERTOP_HOST_REPLAY_BIN))
     GTEST_SKIP() << "no host build of wafertop-replay at " WAFERTOP_HOST_REPLAY_BIN
                  << " (build the release preset first)";
-  const std::string dump = testing::TempDir() + std::to_string(getpid()) + "-emulated_rv.dump";
   for (const emulated_report& m : REPORTS) {
     SCOPED_TRACE(m.model);
     const process_result raw = on_model(m.model, {"--raw"});
     ASSERT_EQ(raw.status, 0) << raw.err;
     EXPECT_NE(raw.out.find("\nsystem:\n  architecture: riscv64\n"), std::string::npos);
-    std::ofstream(dump, std::ios::binary) << raw.out;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, std::vector<std::string>{"--json"}}) {
-      std::vector<std::string> replay_argv{WAFERTOP_HOST_REPLAY_BIN, dump};
-      replay_argv.insert(replay_argv.end(), args.begin(), args.end());
-      const process_result replayed = run_process(replay_argv);
-      const process_result direct = on_model(m.model, args);
-      EXPECT_EQ(replayed.out, direct.out);
-      EXPECT_EQ(replayed.err, direct.err);
-      EXPECT_EQ(replayed.status, direct.status);
-    }
+    expect_host_replay_like_model(m.model, raw.out);
   }
-  std::filesystem::remove(dump);
 }
 
 }  // namespace

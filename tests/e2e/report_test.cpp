@@ -151,27 +151,10 @@ TEST(ReportStyle, EnvironmentAndStyleOption) {
   }
 }
 
-// The art of a catalogue entry, row by row, as the legacy style prints it.
-std::vector<std::string> legacy_rows(logo_id id) {
-  const logo_record& logo = catalogue_logo(id);
-  std::string visible;
-  for (std::size_t p = 0; p < logo.art.size(); ++p) {
-    if (logo.art[p] == '$') {
-      p += 2;
-      continue;
-    }
-    visible += logo.art[p];
-  }
-  std::vector<std::string> rows;
-  for (std::size_t at = 0; at < visible.size(); at += static_cast<std::size_t>(logo.width))
-    rows.push_back(visible.substr(at, static_cast<std::size_t>(logo.width)));
-  return rows;
-}
-
 // True when consecutive lines of the report begin with the logo's rows, each
 // cut at `columns`.
 bool shows_logo(const std::string& out, logo_id id, std::size_t columns = std::string::npos) {
-  std::vector<std::string> rows = legacy_rows(id);
+  std::vector<std::string> rows = legacy_logo_rows(id);
   for (std::string& row : rows)
     row.resize(std::min(row.size(), columns));
   const std::vector<std::string> lines = lines_of(out);

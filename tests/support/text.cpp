@@ -79,4 +79,21 @@ std::string read_file(const std::string& path) {
   return read_whole_file(path, MAX_DUMP_BYTES, error).value_or("");
 }
 
+// The art of a catalogue entry, row by row, as the legacy style prints it.
+std::vector<std::string> legacy_logo_rows(logo_id id) {
+  const logo_record& logo = catalogue_logo(id);
+  std::string visible;
+  for (std::size_t p = 0; p < logo.art.size(); ++p) {
+    if (logo.art[p] == '$') {
+      p += 2;
+      continue;
+    }
+    visible += logo.art[p];
+  }
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < visible.size(); at += static_cast<std::size_t>(logo.width))
+    rows.push_back(visible.substr(at, static_cast<std::size_t>(logo.width)));
+  return rows;
+}
+
 }  // namespace wafertop::test

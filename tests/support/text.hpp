@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "report/logo.hpp"
+
 // Small text helpers for comparing what the program printed.
 namespace wafertop::test {
 
@@ -24,5 +26,9 @@ std::string dump_starting_at(const std::string& dump, std::size_t first);
 
 // A whole file, as bytes; empty when it cannot be read.
 std::string read_file(const std::string& path);
+
+// The art of a catalogue entry, row by row, as the legacy style prints it
+// (the markups left out).
+std::vector<std::string> legacy_logo_rows(logo_id id);
 
 }  // namespace wafertop::test

@@ -18,6 +18,7 @@ namespace wafertop {
 namespace {
 
 using test::fake_machine;
+using test::legacy_logo_rows;
 using test::lines_of;
 
 cpu_record amd_cpu() {
@@ -254,30 +255,12 @@ report print_with_family(const cpu_record& cpu, logo_family family, int32_t colu
   return {lines_of(cap.out()), cap.err()};
 }
 
-// The rows of a logo as the legacy style prints them: the art without markups.
-std::vector<std::string> art_rows(logo_id id) {
-  const logo_record& logo = catalogue_logo(id);
-  std::string visible;
-  for (std::size_t p = 0; p < logo.art.size(); ++p) {
-    if (logo.art[p] == '$') {
-      p += 2;
-      continue;
-    }
-    visible += logo.art[p];
-  }
-  std::vector<std::string> rows;
-  const auto width = static_cast<std::size_t>(logo.width);
-  for (std::size_t p = 0; p + width <= visible.size(); p += width)
-    rows.push_back(visible.substr(p, width));
-  return rows;
-}
-
 // A maker's logo takes the place of the vendor's like any other: at 80 columns
 // the short one beside the fields, at 60 and 40 above
 // them, its rows cut at the edge and the fields from column 0.
 TEST(PrintReport, MakerLogoBesideTheFieldsAt80AndAboveThemAt60And40) {
   const cpu_record cpu = amd_cpu();
-  const std::vector<std::string> rows = art_rows(LOGO_RISCV_SHORT);
+  const std::vector<std::string> rows = legacy_logo_rows(LOGO_RISCV_SHORT);
   const std::size_t width = rows.front().size();
 
   const report wide = print_with_family(cpu, logo_family::riscv, 80, STYLE_LEGACY);
