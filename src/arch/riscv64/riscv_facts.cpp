@@ -35,12 +35,9 @@ std::optional<std::string> id_text(const std::optional<uint64_t>& id) {
   return format_text("0x%llX", static_cast<unsigned long long>(*id));
 }
 
-// The index of a processor's kind among the machine's kinds.
-std::size_t kind_index(const riscv_machine& m, const riscv_processor& p) {
-  const riscv_kind k = riscv_kind_of(p);
-  for (std::size_t i = 0; i < m.kinds.size(); ++i)
-    if (m.kinds[i].kind == k) return i;
-  return m.kinds.size();
+// The index of processor i's kind among the machine's kinds.
+std::size_t kind_index(const riscv_machine& m, std::size_t i) {
+  return i < m.kind_of_processor.size() ? m.kind_of_processor[i] : m.kinds.size();
 }
 
 // Each kind with its processors' cores (one per thread-siblings list, or per
@@ -63,7 +60,7 @@ std::vector<core_kind> kinds_of(const riscv_record& r, const riscv_machine& m) {
                    {"mimpid", id_text(kc.kind.ids.mimpid)}};
   }
   for (std::size_t i = 0; i < r.processors.size() && i < r.linux_facts.processors.size(); ++i) {
-    const std::size_t k = kind_index(m, r.processors[i]);
+    const std::size_t k = kind_index(m, i);
     if (k >= kinds.size()) continue;
     const linux_processor& lp = r.linux_facts.processors[i];
     if (lp.capacity && !CPU_CAPACITY.holds(*lp.capacity))
@@ -135,7 +132,7 @@ std::vector<found_cache> found_caches(const riscv_record& r, const riscv_machine
   uint64_t sharing = 0;
   for (std::size_t i = 0; i < r.linux_facts.processors.size(); ++i) {
     const linux_processor& p = r.linux_facts.processors[i];
-    const std::size_t k = i < r.processors.size() ? kind_index(m, r.processors[i]) : 0;
+    const std::size_t k = i < r.processors.size() ? kind_index(m, i) : 0;
     const uint64_t kind_rank = k < rank.size() ? rank[k] : 0;
     for (const linux_cache_index& c : p.caches) {
       if (!c.type || c.level == 0 || c.level > 3) continue;
@@ -175,12 +172,15 @@ std::vector<core_kind> in_order(std::vector<core_kind> kinds,
   return ordered;
 }
 
-// Each unknown core of a known maker, once.
-void report_unknown_cores(const riscv_machine& m) {
+}  // namespace
+
+void report_unknown_riscv_cores(const riscv_machine& m) {
   for (const riscv_kind_count& k : m.kinds)
     if (riscv_reports_unknown_core(k.kind, k.name))
       report_internal_error("%s", riscv_unknown_core_text(k.kind).c_str());
 }
+
+namespace {
 
 // What makes a kind of core larger: its highest cpu_capacity, then its highest
 // clock (the system's, else a measured one), then its processors; values out
@@ -196,7 +196,7 @@ std::vector<kind_size> kind_sizes(const riscv_record& r, const riscv_machine& m)
   for (std::size_t k = 0; k < m.kinds.size(); ++k)
     sizes[k].processors = m.kinds[k].processors;
   for (std::size_t i = 0; i < r.processors.size() && i < r.linux_facts.processors.size(); ++i) {
-    const std::size_t k = kind_index(m, r.processors[i]);
+    const std::size_t k = kind_index(m, i);
     if (k >= sizes.size()) continue;
     const linux_processor& lp = r.linux_facts.processors[i];
     if (lp.capacity && CPU_CAPACITY.holds(*lp.capacity))
@@ -229,9 +229,14 @@ const riscv_kind_count* riscv_largest_kind(const riscv_record& r, const riscv_ma
   return order.empty() ? nullptr : &m.kinds[order.front()];
 }
 
+std::string riscv_name_of(const riscv_machine& m, const riscv_kind_count* largest) {
+  return std::string(
+      riscv_machine_name(m.chip, largest != nullptr ? largest->name : riscv_core_name{}));
+}
+
 machine_facts riscv_report_facts(const riscv_record& r) {
   const riscv_machine m = riscv_machine_of(r.processors, r.system);
-  report_unknown_cores(m);
+  report_unknown_riscv_cores(m);
   const std::vector<std::size_t> order = riscv_kinds_largest_first(r, m);
   const riscv_kind_count* largest_kind = order.empty() ? nullptr : &m.kinds[order.front()];
   machine_facts facts;
@@ -241,8 +246,7 @@ machine_facts riscv_report_facts(const riscv_record& r) {
   if (largest_kind != nullptr && largest_kind->kind.ids.mvendorid)
     if (const auto maker = riscv_maker_name(*largest_kind->kind.ids.mvendorid))
       facts.vendor = std::string(*maker);
-  const riscv_core_name largest = largest_kind != nullptr ? largest_kind->name : riscv_core_name{};
-  const std::string name(riscv_machine_name(m.chip, largest));
+  const std::string name = riscv_name_of(m, largest_kind);
   facts.name = name_facts{name, name};
   if (const auto nm = riscv_process_nm(m.chip)) facts.process_nm = *nm;
   facts.core_kinds = in_order(kinds_of(r, m), order);

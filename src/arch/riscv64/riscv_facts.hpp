@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "arch/riscv64/riscv_machine.hpp"
@@ -21,5 +22,9 @@ machine_facts riscv_report_facts(const riscv_record& r);
 std::vector<std::size_t> riscv_kinds_largest_first(const riscv_record& r, const riscv_machine& m);
 // The first of them; nothing where the machine has no processor.
 const riscv_kind_count* riscv_largest_kind(const riscv_record& r, const riscv_machine& m);
+// The Name: the chip the device tree names, else the largest kind's core.
+std::string riscv_name_of(const riscv_machine& m, const riscv_kind_count* largest);
+// Each unknown core of a known maker, once ("Unknown RISC-V core detected").
+void report_unknown_riscv_cores(const riscv_machine& m);
 
 }  // namespace wafertop

@@ -7,18 +7,17 @@
 namespace wafertop {
 namespace {
 
-// Each kind once, with the number of its processors; looked up in a map, so
-// that a file of many distinct blocks costs n log n.
-std::vector<riscv_kind_count> kinds_of(std::span<const riscv_processor> processors) {
-  std::vector<riscv_kind_count> kinds;
+// Each kind once, with the number of its processors, and each processor's
+// kind; looked up in a map, so that a file of many distinct blocks costs n log n.
+void add_kinds(std::span<const riscv_processor> processors, riscv_machine& m) {
   std::map<riscv_kind, std::size_t> index;
   for (const riscv_processor& p : processors) {
     riscv_kind kind = riscv_kind_of(p);
-    const auto [at, added] = index.try_emplace(kind, kinds.size());
-    if (added) kinds.push_back({std::move(kind), {}, 0});
-    ++kinds[at->second].processors;
+    const auto [at, added] = index.try_emplace(kind, m.kinds.size());
+    if (added) m.kinds.push_back({std::move(kind), {}, 0});
+    ++m.kinds[at->second].processors;
+    m.kind_of_processor.push_back(at->second);
   }
-  return kinds;
 }
 
 }  // namespace
@@ -30,7 +29,7 @@ riscv_machine riscv_machine_of(std::span<const riscv_processor> processors,
   m.isa = riscv_common_extensions(processors, system.hwcap);
   const riscv_vector_evidence e = riscv_vector_evidence_of(processors, m.isa, system.hwcap);
   const bool vector_1_0 = riscv_reports_vector_1_0(e);
-  m.kinds = kinds_of(processors);
+  add_kinds(processors, m);
   for (riscv_kind_count& k : m.kinds)
     k.name = name_riscv_kind(k.kind, vector_1_0, m.chip);
   std::vector<const riscv_core_row*> rows;

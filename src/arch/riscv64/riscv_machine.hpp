@@ -22,8 +22,9 @@ struct riscv_kind_count {
 };
 
 struct riscv_machine {
-  const riscv_chip_row* chip = nullptr;  // the device tree's SoC, where the table has it
-  std::vector<riscv_kind_count> kinds;   // in the order of their first processor
+  const riscv_chip_row* chip = nullptr;        // the device tree's SoC, where the table has it
+  std::vector<riscv_kind_count> kinds;         // in the order of their first processor
+  std::vector<std::size_t> kind_of_processor;  // processor i's index in kinds
   riscv_common_isa isa;
   std::optional<std::string> isa_text;  // "RV64GCBV"; nothing where no source gave it
   riscv_simd simd;

@@ -27,9 +27,7 @@ bool print_riscv_raw_dump(const probe_options& options, void (*header)()) {
   }
   header();
   const riscv_machine m = riscv_machine_of(r->processors, r->system);
-  const riscv_kind_count* largest_kind = riscv_largest_kind(*r, m);
-  const riscv_core_name largest = largest_kind != nullptr ? largest_kind->name : riscv_core_name{};
-  out_printf("%s\n\n", std::string(riscv_machine_name(m.chip, largest)).c_str());
+  out_printf("%s\n\n", riscv_name_of(m, riscv_largest_kind(*r, m)).c_str());
   out_write("  register or file                     value\n");
   out_write("-----------------------------------------------------------------\n");
   write_dump_body(*machine, [](std::string_view piece) { out_write(piece); });
@@ -38,8 +36,8 @@ bool print_riscv_raw_dump(const probe_options& options, void (*header)()) {
 
 void print_riscv_debug_report(const riscv_record& r) {
   const riscv_machine m = riscv_machine_of(r.processors, r.system);
-  const machine_facts facts = riscv_report_facts(r);
-  out_printf("%s\n", facts.name.full.c_str());
+  report_unknown_riscv_cores(m);
+  out_printf("%s\n", riscv_name_of(m, riscv_largest_kind(r, m)).c_str());
   for (const riscv_kind_count& k : m.kinds)
     out_printf("- mvendorid: %s, marchid: %s, mimpid: %s\n", id_text(k.kind.ids.mvendorid).c_str(),
                id_text(k.kind.ids.marchid).c_str(), id_text(k.kind.ids.mimpid).c_str());
