@@ -230,24 +230,30 @@ std::optional<std::string> get_str_cache_sizes(const cache_facts& level) {
   return text + " (" + *all + " Total)";
 }
 
+namespace {
+
+// A level's line, where the processor has caches of the level.
+std::optional<std::string> get_str_level(const cache_facts& level) {
+  if (!level.present) return std::nullopt;
+  return get_str_cache_sizes(level);
+}
+
+}  // namespace
+
 std::optional<std::string> get_str_l1i_size(const cache_facts& l1i) {
-  if (!l1i.present) return std::nullopt;
-  return get_str_cache_sizes(l1i);
+  return get_str_level(l1i);
 }
 
 std::optional<std::string> get_str_l1d_size(const cache_facts& l1d) {
-  if (!l1d.present) return std::nullopt;
-  return get_str_cache_sizes(l1d);
+  return get_str_level(l1d);
 }
 
 std::optional<std::string> get_str_l2_size(const cache_facts& l2) {
-  if (!l2.present) return std::nullopt;
-  return get_str_cache_sizes(l2);
+  return get_str_level(l2);
 }
 
 std::optional<std::string> get_str_l3_size(const cache_facts& l3) {
-  if (!l3.present) return std::nullopt;
-  return get_str_cache_sizes(l3);
+  return get_str_level(l3);
 }
 
 }  // namespace wafertop

@@ -200,12 +200,12 @@ constexpr json_member members[] = {
     {"fma",                [](facts_ref f) { return extensions_array(f.fma); }, ON_X86},
     {"isa",                [](facts_ref f) { return json_text(lower_case(f.isa)); }, ON_RISCV64},
     {"extensions",         [](facts_ref f) { return extensions_array(extension_facts{f.isa_extensions}); }, ON_RISCV64},
-    {"simd",               simd_names, ON_AARCH64 | ON_RISCV64},
+    {"simd",               simd_names, ON_ARM_RISCV},
     {"sve_vector_bits",    [](facts_ref f) { return bits_number(f.simd.bits_of("SVE")); }, ON_AARCH64},
     {"sme_vector_bits",    [](facts_ref f) { return bits_number(f.simd.bits_of("SME")); }, ON_AARCH64},
     {"vector_bits",        [](facts_ref f) { return bits_number(f.simd.bits_of("")); }, ON_RISCV64},
     {"peak_flops",         [](facts_ref f) { return json_number(f.peak_flops); }},
-    {"peak_estimated",     peak_estimated_text, ON_AARCH64 | ON_RISCV64},
+    {"peak_estimated",     peak_estimated_text, ON_ARM_RISCV},
 };
 // clang-format on
 

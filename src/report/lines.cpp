@@ -114,7 +114,7 @@ constexpr report_line rows[] = {
     {FIELD_CORES,         "Cores:",             "Cores:",         ON_EVERY,   4,  always,      cores_text},
     {FIELD_CORES_TOTAL,   "Cores (Total):",     "Cores (Total):", ON_EVERY,   5,  two_sockets, cores_all_text},
     {FIELD_ISA,           "ISA:",               "ISA:",           ON_RISCV64, 16, always,      isa_text},
-    {FIELD_SIMD,          "SIMD:",              "SIMD:",          ON_AARCH64 | ON_RISCV64, 15, always, simd_text},
+    {FIELD_SIMD,          "SIMD:",              "SIMD:",          ON_ARM_RISCV, 15, always,      simd_text},
     {FIELD_AVX,           "AVX:",               "AVX:",           ON_X86,     7,  always,      avx_text},
     {FIELD_FMA,           "FMA:",               "FMA:",           ON_X86,     8,  always,      fma_text},
     {FIELD_L1I,           "L1i Size:",          "L1i Size:",      ON_EVERY,   9,  with_text,   l1i_text},
