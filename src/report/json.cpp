@@ -6,6 +6,7 @@
 #include "build_config.hpp"
 #include "cli/output.hpp"
 #include "machine/architecture_set.hpp"
+#include "machine/name_text.hpp"
 #include "report/fields.hpp"
 
 namespace wafertop {
@@ -152,10 +153,7 @@ std::string simd_names(const machine_facts& f) {
 
 std::optional<std::string> lower_case(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  std::string lower = *text;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
+  return ascii_lower(*text);
 }
 
 // The chip that named the machine, or null.

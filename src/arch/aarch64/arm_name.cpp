@@ -26,15 +26,6 @@ std::string_view trim_blanks(std::string_view text) {
   return text;
 }
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return upper(x) == upper(y); });
-}
-
 // Whether the text is a decimal number: digits, at most one "." between them.
 bool is_number(std::string_view text) {
   if (text.empty() || !is_digit(text.front()) || !is_digit(text.back())) return false;
@@ -80,7 +71,7 @@ bool smbios_version_says_something(std::string_view version) {
   const std::string_view text = trim_blanks(version);
   return !text.empty() &&
          std::none_of(PLACEHOLDERS.begin(), PLACEHOLDERS.end(),
-                      [&](std::string_view p) { return equal_ignoring_case(text, p); });
+                      [&](std::string_view p) { return equals_ignoring_case(text, p); });
 }
 
 std::string_view short_uarch_name(std::string_view uarch) {

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-// Small text helpers of the chip naming: ASCII case, blanks, words.
+#include "machine/name_text.hpp"
+
+// Small text helpers of the chip naming: blanks, words (ASCII case is the
+// shared helpers' of machine/name_text.hpp).
 namespace wafertop {
 
 bool is_ascii_digit(char c);
 bool is_ascii_alnum(char c);
-
-std::string ascii_upper(std::string_view text);
-std::string ascii_lower(std::string_view text);
 
 // The text without blanks (space, tab, carriage return, newline) at its ends.
 std::string_view trim_chip_text(std::string_view text);
@@ -26,11 +26,6 @@ std::string without_word(std::string_view text, std::string_view word);
 
 // The words of a text, split at blanks.
 std::vector<std::string_view> blank_separated_words(std::string_view text);
-
-// Whether two texts are equal, or the first starts with the second, ignoring
-// ASCII case.
-bool equals_ignoring_case(std::string_view a, std::string_view b);
-bool starts_with_ignoring_case(std::string_view text, std::string_view start);
 
 // Whether a word is one of a list's.
 template <typename List>
