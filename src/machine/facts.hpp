@@ -158,7 +158,6 @@ struct simd_facts {
 // Every fact of the report, each held once.
 struct machine_facts {
   machine_architecture architecture = machine_architecture::x86_64;
-  std::string_view architecture_name = "x86_64";
   // JSON's "vendor": "Intel", "AMD"; elsewhere the largest core's maker; none
   // where unknown.
   std::optional<std::string> vendor;

@@ -26,6 +26,18 @@ namespace wafertop {
 // or that of the recorded dump.
 enum class machine_architecture : uint8_t { x86_64 = 0, aarch64 = 1, riscv64 = 2 };
 
+// "x86_64", "aarch64", "riscv64": as JSON and the dumps name it.
+constexpr std::string_view architecture_name(machine_architecture a) {
+  switch (a) {
+    case machine_architecture::aarch64:
+      return "aarch64";
+    case machine_architecture::riscv64:
+      return "riscv64";
+    default:
+      return "x86_64";
+  }
+}
+
 struct cpuid_regs {
   uint32_t eax = 0;
   uint32_t ebx = 0;

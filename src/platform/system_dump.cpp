@@ -56,24 +56,26 @@ constexpr register_rows RISCV64_ROWS = {
 
 // The architectures whose dumps have this form. The first is that of a dump
 // without an architecture line, as every AArch64 dump written so far is.
+// "  architecture: <name>" is the system part's first line, the name that of
+// architecture_name().
 struct linux_architecture {
-  std::string_view name;  // "  architecture: <name>", the system part's first line
   machine_architecture architecture;
   std::size_t hwcap_words;  // AT_HWCAP, then AT_HWCAP2 where the kernel has two
   const register_rows* rows;
+  std::string_view name() const { return architecture_name(architecture); }
 };
 
 // clang-format off
 constexpr linux_architecture LINUX_ARCHITECTURES[] = {
-    // name      architecture                     hwcap words  rows
-    {"aarch64", machine_architecture::aarch64,   2,           &AARCH64_ROWS},
-    {"riscv64", machine_architecture::riscv64,   1,           &RISCV64_ROWS},
+    // architecture                     hwcap words  rows
+    {machine_architecture::aarch64,     2,           &AARCH64_ROWS},
+    {machine_architecture::riscv64,     1,           &RISCV64_ROWS},
 };
 // clang-format on
 
 const linux_architecture* architecture_named(std::string_view name) {
   for (const linux_architecture& a : LINUX_ARCHITECTURES)
-    if (a.name == name) return &a;
+    if (a.name() == name) return &a;
   return nullptr;
 }
 
@@ -251,7 +253,7 @@ cause system_dump_reader::take_system_line(const classified& c, std::string_view
     case line_kind::x86_row:
       return "x86 CPUID row in a dump with a system: line";
     case line_kind::foreign_row:
-      return what_of(c) + " in a dump of " + std::string(arch_->name);
+      return what_of(c) + " in a dump of " + std::string(arch_->name());
     case line_kind::register_row:
     case line_kind::measured:
     case line_kind::vlenb:
@@ -277,7 +279,7 @@ cause system_dump_reader::take_block_line(const classified& c, std::string_view 
     case line_kind::x86_row:
       return "x86 CPUID row in a dump with a system: line";
     case line_kind::foreign_row:
-      return what_of(c) + " in a dump of " + std::string(arch_->name);
+      return what_of(c) + " in a dump of " + std::string(arch_->name());
     case line_kind::architecture:
     case line_kind::hwcap:
     case line_kind::sve_vl:
@@ -350,7 +352,7 @@ cause system_dump_reader::take_measured(std::string_view line) {
 // "  vlenb: N bytes" (riscv64 only).
 cause system_dump_reader::take_vlenb(std::string_view line) {
   if (arch_->architecture != machine_architecture::riscv64)
-    return "vlenb line in a dump of " + std::string(arch_->name);
+    return "vlenb line in a dump of " + std::string(arch_->name());
   std::optional<uint64_t>& vlenb = machine_.processors.back().riscv_vlenb;
   if (vlenb) return "second vlenb line";
   uint32_t bytes = 0;
@@ -474,7 +476,7 @@ void append_files(std::string& out, const recorded_files& files) {
 void append_system_part(std::string& out, const recorded_machine& m) {
   const linux_architecture& arch = *architecture_of(m.architecture);
   out += "system:\n";
-  if (&arch != &LINUX_ARCHITECTURES[0]) out += "  architecture: " + std::string(arch.name) + "\n";
+  if (&arch != &LINUX_ARCHITECTURES[0]) out += "  architecture: " + std::string(arch.name()) + "\n";
   if (m.hwcaps) {
     out += format_text("  hwcap: 0x%.16llX", static_cast<unsigned long long>(m.hwcaps->hwcap));
     if (arch.hwcap_words > 1)

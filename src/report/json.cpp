@@ -175,7 +175,7 @@ std::string peak_estimated_text(const machine_facts& f) {
 // clang-format off
 constexpr json_member members[] = {
     {"version",            [](facts_ref) { return json_string(build::VERSION_NUMBER); }},
-    {"architecture",       [](facts_ref f) { return json_string(f.architecture_name); }},
+    {"architecture",       [](facts_ref f) { return json_string(architecture_name(f.architecture)); }},
     {"vendor",             [](facts_ref f) { return json_text(f.vendor); }},
     {"name",               [](facts_ref f) { return json_string(without_trailing_spaces(f.name.full)); }},
     {"short_name",         [](facts_ref f) { return json_string(without_trailing_spaces(f.name.short_name.value_or(f.name.full))); }},

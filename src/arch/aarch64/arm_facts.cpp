@@ -231,7 +231,6 @@ machine_facts arm_report_facts(const arm_record& r) {
   const std::vector<std::string> uarchs = arm_uarch_names(types, r);
   machine_facts facts;
   facts.architecture = machine_architecture::aarch64;
-  facts.architecture_name = "aarch64";
   const arm_core_type* largest = types.empty() ? nullptr : &types.front();
   const auto maker = largest != nullptr && largest->midr_known
                          ? arm_maker_name(largest->implementer)

@@ -241,7 +241,6 @@ machine_facts riscv_report_facts(const riscv_record& r) {
   const riscv_kind_count* largest_kind = order.empty() ? nullptr : &m.kinds[order.front()];
   machine_facts facts;
   facts.architecture = machine_architecture::riscv64;
-  facts.architecture_name = "riscv64";
   facts.logo = logo_family::riscv;
   if (largest_kind != nullptr && largest_kind->kind.ids.mvendorid)
     if (const auto maker = riscv_maker_name(*largest_kind->kind.ids.mvendorid))

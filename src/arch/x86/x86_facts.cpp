@@ -114,7 +114,6 @@ const std::vector<cache_size_count>& cache_sizes_shown(const cpu_record& cpu, st
 machine_facts x86_facts_of(const cpu_record& cpu) {
   machine_facts facts;
   facts.architecture = machine_architecture::x86_64;
-  facts.architecture_name = "x86_64";
   facts.vendor = std::string(vendor_name(cpu.vendor));
   facts.logo = logo_of(cpu.vendor);
   facts.new_intel_logo = new_intel_logo_applies(cpu.uarch.code);
